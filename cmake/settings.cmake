@@ -1,0 +1,9 @@
+# Built-in key values of this build. Override with -D<NAME>=... at configure time.
+# The scripts of a bundle can only be read by a host built with the keys that made the bundle.
+set(GLYPH_XXTEA_KEY "7k3m9q2w8e4r6t1y5u0i3p7a" CACHE STRING "Default XXTEA key of Lua script modules")
+# Public half of the project's script signing key pair (keys/script_signing_private.pem, build time only),
+# as a Base64 CryptoAPI PUBLICKEYBLOB (RSA1, 1024-bit, exponent 65537).
+set(GLYPH_SCRIPT_PUBLIC_KEY "BgIAAACkAABSU0ExAAQAAAEAAQBNi7yualmT6DirqmlKw9S8BDfswKJgHw1zpqw9g9AUZNggB+VIsj+ybWUM1JyMvWRqKdZbsM560qqmnm7IjZwQC0qmBOkaozw7lMmA5wHWr6Bqoq+hLUpaT3x91mNQrpIeCDXgpZydsBir5UlwyUSOzObJBNsi+JYtrqf///Vgqw==" CACHE STRING "Default public key verifying signed Lua script modules")
+set(GLYPH_DEBUG_BUILD_VER "glyphhost-dev" CACHE STRING "Build tag shown by Logger.DEBUG_BUILD_VER")
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)

@@ -1,0 +1,7 @@
+#pragma once
+// Values fixed when the host is built (cmake/settings.cmake); one place for every built-in key.
+namespace build_settings {
+extern const char* const kXxteaKey;
+extern const char* const kScriptPublicKey;
+extern const char* const kDebugBuildVer;
+}  // namespace build_settings

@@ -1,0 +1,540 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/detail/World.h"
+
+namespace engine {
+namespace detail {
+
+struct Access {
+    static bool Awoken(Component* c) { return c->awoken_; }
+    static void Awake(Component* c) {
+        if (c->awoken_ || c->IsDestroyed()) return;
+        c->awoken_ = true;
+        CallGuarded(c, "Awake", [c] { c->Awake(); });
+    }
+    static void Enable(Behaviour* b) {
+        if (b->IsDestroyed() || !b->enabled_ || b->enableNotified_ || !b->awoken_) return;
+        b->enableNotified_ = true;
+        CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
+        if (!b->started_) W().startQueue.push_back(Handle<Behaviour>(b));
+    }
+    static void Disable(Behaviour* b) {
+        if (!b->enableNotified_) return;
+        b->enableNotified_ = false;
+        CallGuarded(b, "OnDisable", [b] { b->OnDisable(); });
+    }
+    static void Start(Behaviour* b) {
+        if (b->started_ || b->IsDestroyed() || !b->isActiveAndEnabled()) return;
+        b->started_ = true;
+        CallGuarded(b, "Start", [b] { b->Start(); });
+    }
+    static bool Started(Behaviour* b) { return b->started_; }
+    static void Destroyed(Component* c) {
+        if (c->IsDestroyed()) return;
+        if (auto* m = dynamic_cast<MonoBehaviour*>(c)) m->StopAllCoroutines();
+        if (c->awoken_) CallGuarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+        c->MarkDestroyed();
+        c->OnObjectDestroyed();
+    }
+    static std::vector<std::shared_ptr<Component>>& Components(GameObject* go) { return go->components_; }
+    static void SetScene(GameObject* go, int scene) { go->scene_ = scene; }
+    static void MarkDestroyed(Object* o) { o->MarkDestroyed(); o->OnObjectDestroyed(); }
+    static void Detach(Transform* t) {
+        if (Transform* p = t->parent()) {
+            auto& ch = p->children_;
+            ch.erase(std::remove_if(ch.begin(), ch.end(), [t](const Handle<Transform>& h) { return h.get() == t; }),
+                     ch.end());
+        }
+    }
+    static std::vector<std::shared_ptr<Coroutine>>& Routines(MonoBehaviour* m) { return m->routines_; }
+    static void Resume(MonoBehaviour* m, const std::shared_ptr<Coroutine>& c) { m->ResumeRoutine(c); }
+    static void RunTimed(MonoBehaviour* m) {
+        auto& w = W();
+        // Calls added while running wait for the next frame.
+        size_t n = m->timed_.size();
+        for (size_t i = 0; i < n && i < m->timed_.size(); ++i) {
+            auto& t = m->timed_[i];
+            if (t.cancelled || w.time < t.due) continue;
+            std::string name = t.method;
+            if (t.rate > 0) t.due += t.rate; else t.cancelled = true;
+            bool found = false;
+            CallGuarded(m, name.c_str(), [&] { found = m->CallMethodByName(name); });
+            if (!found)
+                Debug::LogError("Trying to Invoke method: " + std::string(m->TypeName()) + "." + name + " couldn't be called.");
+            if (m->IsDestroyed()) return;
+        }
+        m->timed_.erase(std::remove_if(m->timed_.begin(), m->timed_.end(), [](auto& t) { return t.cancelled; }),
+                        m->timed_.end());
+    }
+    static bool RoutineReady(const std::shared_ptr<Coroutine>& c, bool endOfFrame) {
+        auto& w = W();
+        if (c->done_ || c->running_ || !c->routine_.valid()) return false;
+        auto& wait = c->routine_.handle().promise().wait;
+        if (std::holds_alternative<WaitForEndOfFrame>(wait)) return endOfFrame;
+        if (endOfFrame) return false;
+        if (w.frameCount <= c->yieldFrame_) return false;
+        if (std::holds_alternative<std::monostate>(wait) || std::holds_alternative<NextFrame>(wait)) return true;
+        if (std::holds_alternative<WaitForSeconds>(wait)) return w.time >= c->resumeAt_;
+        if (std::holds_alternative<WaitForSecondsRealtime>(wait)) return Time::realtimeSinceStartup() >= c->resumeAt_;
+        if (auto* u = std::get_if<WaitUntil>(&wait)) {
+            if (!u->done) return true;
+            try {
+                return u->done();
+            } catch (const std::exception& e) {
+                Debug::LogException(std::string("WaitUntil: ") + e.what());
+                return true;
+            }
+        }
+        if (auto* n = std::get_if<WaitNested>(&wait)) return !n->child || n->child->done();
+        return false;
+    }
+    static void Quit(Behaviour* b) { CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); }
+    static void Pause(Behaviour* b, bool p) { CallGuarded(b, "OnApplicationPause", [b, p] { b->OnApplicationPause(p); }); }
+    static void Focus(Behaviour* b, bool f) { CallGuarded(b, "OnApplicationFocus", [b, f] { b->OnApplicationFocus(f); }); }
+    static void Update(Behaviour* b) { CallGuarded(b, "Update", [b] { b->Update(); }); }
+    static void LateUpdate(Behaviour* b) { CallGuarded(b, "LateUpdate", [b] { b->LateUpdate(); }); }
+    static void FixedUpdate(Behaviour* b) { CallGuarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); }
+    static void FinishOp(AsyncOperation* op) { op->Finish(); }
+    static void SetProgress(AsyncOperation* op, float p) { op->progress_ = p; }
+};
+
+namespace {
+World* g_world = nullptr;
+}
+
+World& W() {
+    if (!g_world) {
+        g_world = new World();
+        g_world->mainThread = std::this_thread::get_id();
+        SceneData s;
+        s.handle = g_world->nextSceneHandle++;
+        s.name = "Untitled";
+        g_world->scenes.push_back(s);
+        g_world->activeScene = s.handle;
+    }
+    return *g_world;
+}
+
+SceneData* FindScene(int handle) {
+    for (auto& s : W().scenes) if (s.handle == handle) return &s;
+    return nullptr;
+}
+
+int EnsureDdolScene() {
+    auto& w = W();
+    if (w.ddolScene == 0) {
+        SceneData s;
+        s.handle = w.nextSceneHandle++;
+        s.name = "DontDestroyOnLoad";
+        w.scenes.push_back(s);
+        w.ddolScene = s.handle;
+    }
+    return w.ddolScene;
+}
+
+void SetObjectScene(GameObject* go, int scene) {
+    Access::SetScene(go, scene);
+    for (Transform* c : go->transform()->children()) SetObjectScene(c->gameObject(), scene);
+}
+
+void CallGuarded(const Object* obj, const char* what, const std::function<void()>& fn) {
+    StackFrameScope frame(std::string(obj ? obj->TypeName() : "Object") + "." + what);
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string(e.what()));
+    } catch (...) {
+        Debug::LogException(std::string("unknown exception in ") + what);
+    }
+}
+
+void RegisterBehaviour(Behaviour* b) { W().behaviours.push_back(Handle<Behaviour>(b)); }
+
+static void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
+}
+
+void ActivateTree(GameObject* root) {
+    if (W().suspendActivation > 0) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+    for (auto& h : handles) {
+        GameObject* go = h.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        auto comps = Access::Components(go);
+        for (auto& c : comps) {
+            if (!go->activeInHierarchy()) break;
+            Access::Awake(c.get());
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && go->activeInHierarchy()) Access::Enable(b);
+        }
+    }
+}
+
+void DeactivateTree(GameObject* root) {
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+    for (auto& h : handles) {
+        GameObject* go = h.get();
+        if (!go) continue;
+        auto comps = Access::Components(go);
+        for (auto& c : comps) {
+            if (auto* m = dynamic_cast<MonoBehaviour*>(c.get())) m->StopAllCoroutines();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) Access::Disable(b);
+        }
+    }
+}
+
+void DestroyComponentNow(Component* c) {
+    if (!c || c->IsDestroyed()) return;
+    auto keep = c->shared_from_this();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Access::Disable(b);
+    Access::Destroyed(c);
+    if (GameObject* go = c->gameObject()) {
+        auto& comps = Access::Components(go);
+        comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
+    }
+}
+
+void DestroyGameObjectNow(GameObject* root) {
+    if (!root || root->IsDestroyed()) return;
+    auto& w = W();
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    std::vector<std::shared_ptr<GameObject>> keep;
+    for (GameObject* g : tree) keep.push_back(std::static_pointer_cast<GameObject>(g->shared_from_this()));
+    if (root->activeInHierarchy()) DeactivateTree(root);
+    for (auto& g : keep) {
+        if (g->IsDestroyed()) continue;
+        auto comps = Access::Components(g.get());
+        for (auto& c : comps) if (!dynamic_cast<Transform*>(c.get())) Access::Destroyed(c.get());
+    }
+    Access::Detach(root->transform());
+    for (auto& g : keep) {
+        if (g->IsDestroyed()) continue;
+        for (auto& c : Access::Components(g.get())) if (!c->IsDestroyed()) Access::MarkDestroyed(c.get());
+        Access::MarkDestroyed(g.get());
+        w.objects.erase(g->GetInstanceID());
+    }
+}
+
+void DestroyAllObjects() {
+    auto& w = W();
+    std::vector<GameObject*> roots;
+    for (auto& [id, go] : w.objects) if (!go->IsDestroyed() && !go->transform()->parent()) roots.push_back(go.get());
+    std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());
+    for (auto& h : handles) if (GameObject* g = h.get()) DestroyGameObjectNow(g);
+    w.objects.clear();
+}
+
+template <class T>
+static std::vector<T*> LiveBehaviours() {
+    auto& w = W();
+    std::vector<T*> out;
+    size_t live = 0;
+    for (auto& h : w.behaviours) {
+        if (Behaviour* b = h.get()) {
+            ++live;
+            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
+        }
+    }
+    if (live * 2 < w.behaviours.size()) {
+        w.behaviours.erase(std::remove_if(w.behaviours.begin(), w.behaviours.end(), [](auto& h) { return !h; }),
+                           w.behaviours.end());
+    }
+    return out;
+}
+
+void RunRoutines(bool endOfFrame) {
+    auto monos = LiveBehaviours<MonoBehaviour>();
+    std::vector<Handle<MonoBehaviour>> handles(monos.begin(), monos.end());
+    for (auto& h : handles) {
+        MonoBehaviour* m = h.get();
+        if (!m || !m->gameObject() || !m->gameObject()->activeInHierarchy()) continue;
+        auto list = Access::Routines(m);
+        for (auto& c : list) {
+            if (!h) break;
+            if (Access::RoutineReady(c, endOfFrame)) Access::Resume(m, c);
+        }
+        if (!endOfFrame && h) Access::RunTimed(m);
+    }
+}
+
+void SetOpProgress(AsyncOperation* op, float p) { Access::SetProgress(op, p); }
+void FinishOp(AsyncOperation* op) { Access::FinishOp(op); }
+
+}  // namespace detail
+
+using detail::Access;
+using detail::W;
+
+// ---------------------------------------------------------------- Engine
+
+Engine& Engine::Get() {
+    static Engine e;
+    W();
+    return e;
+}
+
+void Engine::Reset(const EngineConfig& cfg) {
+    auto& w = W();
+    detail::DestroyAllObjects();
+    for (auto& l : w.pendingLoads) if (l.op) Access::FinishOp(l.op.get());
+    detail::ClearLogHandlers();
+    delete detail::g_world;
+    detail::g_world = nullptr;
+    auto& nw = W();
+    nw.cfg = cfg;
+    if (nw.cfg.dataPath.empty()) nw.cfg.dataPath = ".";
+    nw.fixedDeltaTime = cfg.fixedDeltaTime;
+    extern void ResetPlatformState();
+    ResetPlatformState();
+}
+
+void Engine::Shutdown() {
+    PlayerPrefs::Save();
+    detail::DestroyAllObjects();
+    detail::ClearLogHandlers();
+}
+
+bool Engine::IsMainThread() { return std::this_thread::get_id() == W().mainThread; }
+
+const EngineConfig& Engine::config() const { return W().cfg; }
+
+void Engine::PostToMainThread(std::function<void()> fn) {
+    auto& w = W();
+    std::lock_guard<std::mutex> lock(w.postMutex);
+    w.posted.push_back(std::move(fn));
+}
+
+int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
+    auto& w = W();
+    int id = w.nextHandlerId++;
+    w.hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(fn))});
+    return id;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    auto& h = W().hooks;
+    h.erase(std::remove_if(h.begin(), h.end(), [id](auto& x) { return x.id == id; }), h.end());
+}
+
+static void RunHooks(FramePhase phase) {
+    std::vector<std::shared_ptr<std::function<void()>>> fns;
+    for (auto& h : W().hooks) if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& f : fns) {
+        try {
+            (*f)();
+        } catch (const std::exception& e) {
+            Debug::LogException(e.what());
+        }
+    }
+}
+
+static void RunPendingStarts() {
+    auto& w = W();
+    while (!w.startQueue.empty()) {
+        auto queue = std::move(w.startQueue);
+        w.startQueue.clear();
+        for (auto& h : queue) if (Behaviour* b = h.get()) Access::Start(b);
+    }
+}
+
+extern void AdvanceSceneLoads();
+extern void SavePrefsIfDirty();
+
+void Engine::Step(float dt) {
+    auto& w = W();
+    if (dt < 0) dt = 0;
+    ++w.frameCount;
+    w.unscaledDeltaTime = dt;
+    w.deltaTime = std::min(dt, w.maximumDeltaTime) * w.timeScale;
+    w.time += w.deltaTime;
+    w.unscaledTime += dt;
+
+    std::vector<std::function<void()>> posted;
+    {
+        std::lock_guard<std::mutex> lock(w.postMutex);
+        posted.swap(w.posted);
+    }
+    for (auto& fn : posted) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Debug::LogException(e.what());
+        }
+    }
+    RunHooks(FramePhase::Early);
+    AdvanceSceneLoads();
+    RunPendingStarts();
+
+    w.fixedAccum += w.deltaTime;
+    int maxSteps = std::max(1, static_cast<int>(std::ceil(w.maximumDeltaTime / w.fixedDeltaTime)));
+    int steps = 0;
+    while (w.fixedDeltaTime > 0 && w.fixedAccum + 1e-9 >= w.fixedDeltaTime && steps < maxSteps) {
+        ++steps;
+        w.fixedAccum -= w.fixedDeltaTime;
+        w.fixedTime += w.fixedDeltaTime;
+        w.inFixedStep = true;
+        for (auto* b : detail::LiveBehaviours<Behaviour>()) {
+            Handle<Behaviour> h(b);
+            if (h && Access::Started(b) && b->isActiveAndEnabled()) Access::FixedUpdate(b);
+        }
+        RunHooks(FramePhase::FixedStep);
+        w.inFixedStep = false;
+    }
+    if (steps == maxSteps) w.fixedAccum = std::min(w.fixedAccum, static_cast<double>(w.fixedDeltaTime));
+
+    RunPendingStarts();
+    {
+        auto list = detail::LiveBehaviours<Behaviour>();
+        std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
+        for (auto& h : hs) if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled()) Access::Update(b);
+    }
+    detail::RunRoutines(false);
+    RunHooks(FramePhase::AfterUpdate);
+    {
+        auto list = detail::LiveBehaviours<Behaviour>();
+        std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
+        for (auto& h : hs)
+            if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled()) Access::LateUpdate(b);
+    }
+    detail::RunRoutines(true);
+    RunHooks(FramePhase::EndOfFrame);
+
+    // Destruction at the end of the frame, then delayed destruction that is due.
+    while (!w.destroyQueue.empty()) {
+        auto queue = std::move(w.destroyQueue);
+        w.destroyQueue.clear();
+        for (auto& h : queue) Object::DestroyImmediate(h.get());
+    }
+    if (!w.delayed.empty()) {
+        std::vector<Handle<Object>> due;
+        auto& d = w.delayed;
+        for (auto it = d.begin(); it != d.end();) {
+            if (it->due <= w.time) { due.push_back(it->obj); it = d.erase(it); }
+            else ++it;
+        }
+        for (auto& h : due) Object::DestroyImmediate(h.get());
+    }
+    SavePrefsIfDirty();
+}
+
+void Engine::RunFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) Step(dt);
+}
+
+int Engine::RunRealtime(const RunOptions& opt) {
+    using clock = std::chrono::steady_clock;
+    auto& w = W();
+    auto runStart = clock::now();
+    auto last = runStart;
+    int frames = 0;
+    while (true) {
+        int fps = w.targetFrameRate > 0 ? w.targetFrameRate : 60;
+        auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto now = clock::now();
+        float dt = frames == 0 ? 1.0f / fps : std::chrono::duration<float>(now - last).count();
+        last = now;
+        Step(dt);
+        ++frames;
+        if (w.quitRequested) break;
+        if (opt.interrupt && opt.interrupt->load()) break;
+        if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
+        if (opt.maxSeconds >= 0 && std::chrono::duration<double>(clock::now() - runStart).count() >= opt.maxSeconds) break;
+        auto next = now + period;
+        while (clock::now() < next) {
+            if (opt.interrupt && opt.interrupt->load()) break;
+            auto left = next - clock::now();
+            std::this_thread::sleep_for(std::min<clock::duration>(left, std::chrono::milliseconds(5)));
+        }
+    }
+    DeliverQuit();
+    return frames;
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    for (auto* b : detail::LiveBehaviours<Behaviour>()) {
+        Handle<Behaviour> h(b);
+        if (h && b->gameObject() && b->gameObject()->activeInHierarchy()) Access::Pause(b, paused);
+    }
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    W().focused = focused;
+    for (auto* b : detail::LiveBehaviours<Behaviour>()) {
+        Handle<Behaviour> h(b);
+        if (h && b->gameObject() && b->gameObject()->activeInHierarchy()) Access::Focus(b, focused);
+    }
+}
+
+void Engine::DeliverQuit() {
+    auto& w = W();
+    if (w.quitDelivered) return;
+    w.quitDelivered = true;
+    for (auto* b : detail::LiveBehaviours<Behaviour>()) {
+        Handle<Behaviour> h(b);
+        if (h && b->gameObject() && b->gameObject()->activeInHierarchy()) Access::Quit(b);
+    }
+    PlayerPrefs::Save();
+}
+
+// ---------------------------------------------------------------- Time
+
+float Time::deltaTime() { return W().inFixedStep ? W().fixedDeltaTime : W().deltaTime; }
+float Time::unscaledDeltaTime() { return W().unscaledDeltaTime; }
+float Time::time() { return static_cast<float>(W().inFixedStep ? W().fixedTime : W().time); }
+double Time::timeAsDouble() { return W().time; }
+float Time::unscaledTime() { return static_cast<float>(W().unscaledTime); }
+float Time::timeScale() { return W().timeScale; }
+void Time::set_timeScale(float s) { W().timeScale = std::max(0.0f, s); }
+float Time::fixedDeltaTime() { return W().fixedDeltaTime; }
+void Time::set_fixedDeltaTime(float s) { if (s > 0) W().fixedDeltaTime = s; }
+float Time::fixedTime() { return static_cast<float>(W().fixedTime); }
+int Time::frameCount() { return W().frameCount; }
+float Time::realtimeSinceStartup() {
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - W().start).count();
+}
+float Time::maximumDeltaTime() { return W().maximumDeltaTime; }
+void Time::set_maximumDeltaTime(float s) { if (s > 0) W().maximumDeltaTime = s; }
+
+// ---------------------------------------------------------------- Application
+
+const std::string& Application::dataPath() { return W().cfg.dataPath; }
+const std::string& Application::streamingAssetsPath() { return W().cfg.streamingAssetsPath; }
+const std::string& Application::persistentDataPath() { return W().cfg.persistentDataPath; }
+const std::string& Application::temporaryCachePath() { return W().cfg.temporaryCachePath; }
+bool Application::isEditor() { return W().cfg.isEditor; }
+void Application::SetIsEditor(bool v) { W().cfg.isEditor = v; }
+bool Application::isPlaying() { return true; }
+bool Application::isFocused() { return W().focused; }
+int Application::targetFrameRate() { return W().targetFrameRate; }
+void Application::set_targetFrameRate(int fps) { W().targetFrameRate = fps; }
+bool Application::runInBackground() { return W().runInBackground; }
+void Application::set_runInBackground(bool v) { W().runInBackground = v; }
+std::string Application::platform() { return "LinuxPlayer"; }
+std::string Application::version() { return "1.0.0"; }
+std::string Application::identifier() { return "io.quillmoor.glyphswap"; }
+void Application::Quit() { W().quitRequested = true; }
+bool Application::quitRequested() { return W().quitRequested; }
+void Application::OpenURL(const std::string& url) { Debug::Log("Application.OpenURL: " + url); }
+
+void AsyncOperation::Finish() {
+    if (done_) return;
+    progress_ = 1;
+    done_ = true;
+    if (completed) {
+        auto cb = completed;
+        cb(*this);
+    }
+}
+
+}  // namespace engine

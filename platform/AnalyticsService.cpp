@@ -1,0 +1,87 @@
+#include "platform/AnalyticsService.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "engine/Engine.h"
+
+namespace platform {
+namespace {
+std::mutex g_mutex;
+std::optional<DependencyStatus> g_status;
+
+DependencyStatus ConfiguredStatus() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_status) return *g_status;
+    if (const char* env = std::getenv("GLYPH_ANALYTICS_STATUS")) {
+        for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
+            auto s = static_cast<DependencyStatus>(i);
+            if (std::strcmp(env, DependencyStatusName(s)) == 0) return s;
+        }
+    }
+    return DependencyStatus::Available;
+}
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus s) {
+    switch (s) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
+        case DependencyStatus::UnavilableMissing: return "UnavilableMissing";
+        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+void AnalyticsService::SetDependencyStatus(DependencyStatus s) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_status = s;
+}
+
+void AnalyticsService::ResetForTests() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_status.reset();
+}
+
+void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+    DependencyStatus status = ConfiguredStatus();
+    std::thread([status, continuation = std::move(continuation)]() mutable {
+        engine::Engine::PostToMainThread([status, continuation = std::move(continuation)] { continuation(status); });
+    }).detach();
+}
+
+std::string AnalyticsService::RecordPath() {
+    const std::string& dir = engine::Application::persistentDataPath();
+    return dir.empty() ? std::string() : dir + "/analytics.jsonl";
+}
+
+void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
+    nlohmann::json line = nlohmann::json::object();
+    line["kind"] = kind;
+    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+    for (auto& [k, v] : fields.items()) line[k] = v;
+    std::string path = RecordPath();
+    if (path.empty()) return;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+}
+
+void AnalyticsService::RecordException(const std::string& type, const std::string& message) {
+    Record("crash_report", {{"fatal", false}, {"type", type}, {"message", message}});
+}
+
+}  // namespace platform
