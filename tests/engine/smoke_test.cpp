@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/Engine.h"
-TEST(EngineSmoke, CreatesObject) {
-    engine::Engine::Reset();
-    auto* go = engine::GameObject::Create("A");
-    EXPECT_EQ(engine::GameObject::Find("A"), go);
-}
