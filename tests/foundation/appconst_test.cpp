@@ -1,0 +1,65 @@
+// Launch configuration: defaults, the asset's data file, the log viewer switch.
+#include <gtest/gtest.h>
+
+#include "core/BuildSettings.h"
+#include "engine/Testing.h"
+#include "launch/AppConst.h"
+
+namespace {
+
+TEST(AppConstTest, CopiesHoldTheirInitialValues) {
+    AppConst::ResetCopies();
+    EXPECT_EQ(AppConst::LuaEncrypt, EncryptMode::XXTEA);
+    EXPECT_TRUE(AppConst::LuaByteCode);
+    EXPECT_EQ(AppConst::ABEncryptKey, "");
+    EXPECT_EQ(AppConst::xxteakey, "7k3m9q2w8e4r6t1y5u0i3p7a");
+    EXPECT_EQ(AppConst::publickey.size(), 200u);
+    EXPECT_EQ(AppConst::AppConstAssetFileName, "Assets/AssetsPackage/Config/AppConst.asset");
+    EXPECT_EQ(static_cast<int>(EncryptMode::SIGNATURE), 2);
+    AppConst fresh;
+    EXPECT_EQ(fresh.xxtea_key, AppConst::xxteakey);
+    EXPECT_EQ(fresh.public_key, AppConst::publickey);
+    EXPECT_EQ(fresh.Resolution.x, 1080);
+    EXPECT_EQ(fresh.Resolution.y, 1920);
+}
+
+TEST(AppConstTest, DataFileKeepsDefaultsForMissingFieldsAndRejectsBadOnes) {
+    auto a = AppConst::FromJson(R"({"encryptMode": "NONE", "Resolution": [720, 1280]})");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->encryptMode, EncryptMode::NONE);
+    EXPECT_EQ(a->Resolution.x, 720);
+    EXPECT_EQ(a->xxtea_key, build_settings::kXxteaKey);
+    auto b = AppConst::FromJson(a->ToJson());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->encryptMode, EncryptMode::NONE);
+    std::string err;
+    EXPECT_EQ(AppConst::FromJson(R"({"encryptMode": "ROT13"})", &err), nullptr);
+    EXPECT_NE(err.find("ROT13"), std::string::npos);
+    EXPECT_EQ(AppConst::FromJson("nope", &err), nullptr);
+    EXPECT_EQ(AppConst::FromJson(R"({"useLuaByteCode": "yes"})", &err), nullptr);
+    EXPECT_NE(AppConst::FromJson(R"({"encryptMode": 2})"), nullptr);
+}
+
+TEST(MacroDefineTest, ReleaseHidesTheReporterAndHiddenStaysHidden) {
+    engine::testing::ScopedEngine env;
+    auto* reporter = engine::GameObject::Create("Reporter");
+    MACRO_DEFINE::RELEASE = true;
+    MACRO_DEFINE::Init();
+    EXPECT_FALSE(reporter->activeSelf());
+    MACRO_DEFINE::RELEASE = false;
+    MACRO_DEFINE::Init();  // no longer found by name
+    EXPECT_FALSE(reporter->activeSelf());
+    reporter->SetActive(true);
+    MACRO_DEFINE::Init();
+    EXPECT_TRUE(reporter->activeSelf());
+    MACRO_DEFINE::RELEASE = true;
+}
+
+TEST(URLSettingTest, BaseAddressesArePlainPrefixes) {
+    URLSetting::set_SERVER_RESOURCE_URL("http://cdn.example/res");
+    EXPECT_EQ(URLSetting::SERVER_RESOURCE_URL() + "a.assetbundle", "http://cdn.example/resa.assetbundle");
+    URLSetting::set_SERVER_RESOURCE_URL("");
+    EXPECT_TRUE(URLSetting::SERVER_MANIFEST_URL().empty());
+}
+
+}  // namespace
