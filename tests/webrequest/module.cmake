@@ -1,0 +1,3 @@
+# The tests run a real local HTTP server (cpp-httplib).
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(test_${tname} PRIVATE PkgConfig::HTTPLIB)
