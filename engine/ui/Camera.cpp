@@ -1,0 +1,111 @@
+#include "engine/ui/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Serialization.h"
+#include "engine/ui/JsonFields.h"
+
+namespace engine {
+
+GLYPH_REGISTER_COMPONENT(Camera);
+
+namespace {
+std::vector<Handle<Camera>>& Enabled() {
+    static std::vector<Handle<Camera>> list;
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<Camera>& h) { return !h; }), list.end());
+    return list;
+}
+constexpr float kDeg2Rad = 3.14159265358979f / 180.0f;
+}  // namespace
+
+Camera* Camera::main() {
+    for (auto& h : Enabled())
+        if (Camera* c = h.get(); c && c->isActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (auto& h : Enabled())
+        if (Camera* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+void Camera::OnEnable() { Enabled().push_back(Handle<Camera>(this)); }
+void Camera::OnDisable() {
+    auto& l = Enabled();
+    l.erase(std::remove_if(l.begin(), l.end(), [this](const Handle<Camera>& h) { return h.get() == this; }), l.end());
+}
+
+Rect Camera::pixelRect() const {
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
+}
+int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
+int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+float Camera::aspect() const {
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+Vector3 Camera::forward() const { return transform()->rotation() * Vector3{0, 0, 1}; }
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 local = transform()->rotation().Inverse() * (world - transform()->position());
+    float halfH, halfW;
+    if (orthographic) {
+        halfH = orthographicSize;
+        halfW = halfH * aspect();
+        return {0.5f + local.x / (2 * halfW), 0.5f + local.y / (2 * halfH), local.z};
+    }
+    float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    if (std::abs(local.z) < 1e-6f) return {0.5f, 0.5f, local.z};
+    halfH = local.z * t;
+    halfW = halfH * aspect();
+    return {0.5f + local.x / (2 * halfW), 0.5f + local.y / (2 * halfH), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
+    float halfH = orthographic ? orthographicSize : v.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float halfW = halfH * aspect();
+    Vector3 local{(v.x - 0.5f) * 2 * halfW, (v.y - 0.5f) * 2 * halfH, v.z};
+    return transform()->position() + transform()->rotation() * local;
+}
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
+    Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
+    Rect r = pixelRect();
+    return {r.width != 0 ? (s.x - r.x) / r.width : 0, r.height != 0 ? (s.y - r.y) / r.height : 0, s.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+
+Ray Camera::ViewportPointToRay(const Vector3& v) const {
+    Vector3 nearPoint = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
+    if (orthographic) return Ray(nearPoint, forward());
+    return Ray(nearPoint, nearPoint - transform()->position());
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+
+// Fields: orthographic, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, depth,
+// cullingMask, targetDisplay, rect [x, y, w, h].
+void Camera::Deserialize(const nlohmann::json& f, SerializationContext&) {
+    fields::Get(f, "orthographic", orthographic);
+    fields::Get(f, "orthographicSize", orthographicSize);
+    fields::Get(f, "fieldOfView", fieldOfView);
+    fields::Get(f, "nearClipPlane", nearClipPlane);
+    fields::Get(f, "farClipPlane", farClipPlane);
+    fields::Get(f, "depth", depth);
+    fields::Get(f, "cullingMask", cullingMask);
+    fields::Get(f, "targetDisplay", targetDisplay);
+    fields::RectF(f, "rect", rect);
+}
+
+}  // namespace engine
