@@ -1,0 +1,412 @@
+#pragma once
+// Conversions between Lua values and host values: Conv<T> has Check (does the value at an index
+// fit T), Get (the value as T, after Check) and Push.
+//
+//   bool                 boolean (nil reads as false)
+//   integers, floats     number
+//   enumerations         number (the member's value)
+//   std::string, string_view, const char*   string (nil reads as none: empty, or nullptr)
+//   std::vector<uint8_t> string (byte arrays travel as Lua strings)
+//   std::vector<T>       sequence table (1-based)
+//   std::map<string, T>  table with string keys
+//   std::optional<T>     nil or T
+//   FormatArg            any value (for composite-format arguments)
+//   lua::Ref/Table/Function   the Lua value itself
+//   std::function<Sig>   a Lua function (a delegate of that signature) or nil
+//   T*, Handle<T>, shared_ptr<T>   host object of a bound class, or nil
+//   other classes by value     a copy of a bound value type
+#include <map>
+#include <type_traits>
+#include <unordered_map>
+
+#include "core/Format.h"
+#include "engine/Object.h"
+#include "scripting/lua/LuaCore.h"
+
+namespace lua {
+
+class Table;
+class Function;
+
+template <class T, class = void>
+struct Conv;
+
+// ---------- type helpers ----------
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsSharedPtr : std::false_type {};
+template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T> struct IsHandle : std::false_type {};
+template <class T> struct IsHandle<engine::Handle<T>> : std::true_type {};
+template <class T> struct IsStdFunction : std::false_type {};
+template <class R, class... A> struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+template <class T> struct IsStringMap : std::false_type {};
+template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class V, class H, class E, class A> struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
+
+template <class T>
+inline constexpr bool kIsEngineObject = std::is_base_of_v<engine::Object, T>;
+
+// Remaining arguments of a call, converted to T (the last parameter only).
+template <class T>
+struct Rest : std::vector<T> {};
+template <class T> struct IsRest : std::false_type {};
+template <class T> struct IsRest<Rest<T>> : std::true_type {};
+
+template <class T>
+const ClassInfo* ClassOf() {
+    static const ClassInfo* cached = nullptr;
+    if (!cached) cached = Registry::Get().Find(typeid(T));
+    return cached;
+}
+
+inline bool IsNilOrNone(lua_State* L, int i) { return lua_type(L, i) <= LUA_TNIL; }
+
+// The host pointer of a box as T (null when the box's class does not reach T or it is destroyed).
+template <class T>
+T* CastBox(const ObjectBox* b) {
+    if (!b) return nullptr;
+    if constexpr (kIsEngineObject<T>) {
+        engine::Object* o = b->engineObject();
+        if (!o) return nullptr;
+        if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::Object>) return o;
+        else return dynamic_cast<T*>(o);
+    } else {
+        return static_cast<T*>(BoxCast(b, ClassOf<std::remove_cv_t<T>>()));
+    }
+}
+
+// Whether a box may stand for a T argument (a destroyed engine object may: it arrives as null).
+template <class T>
+bool BoxReaches(const ObjectBox* b) {
+    if (!b) return false;
+    if constexpr (kIsEngineObject<T>) {
+        if (b->hold != Hold::Engine) return false;
+        const ClassInfo* target = ClassOf<std::remove_cv_t<T>>();
+        if (target)
+            for (const ClassInfo* c = b->cls; c; c = c->base)
+                if (c == target) return true;
+        engine::Object* o = b->engineObject();
+        return o ? dynamic_cast<T*>(o) != nullptr : false;
+    } else {
+        return BoxCast(b, ClassOf<std::remove_cv_t<T>>()) != nullptr;
+    }
+}
+
+template <class T, class = void>
+struct HasWeakFromThis : std::false_type {};
+template <class T>
+struct HasWeakFromThis<T, std::void_t<decltype(std::declval<T&>().weak_from_this())>> : std::true_type {};
+
+[[noreturn]] void RaiseUnbound(lua_State* L, const char* typeName);
+
+template <class T>
+void PushObject(lua_State* L, T* p) {
+    if (!p) { lua_pushnil(L); return; }
+    using U = std::remove_cv_t<T>;
+    if constexpr (kIsEngineObject<U>) {
+        PushEngineObject(L, const_cast<engine::Object*>(static_cast<const engine::Object*>(p)));
+    } else {
+        const ClassInfo* cls = nullptr;
+        void* raw = const_cast<U*>(p);
+        if constexpr (std::is_polymorphic_v<U>) {
+            if (const ClassInfo* dyn = Registry::Get().Find(typeid(*p))) { cls = dyn; raw = dynamic_cast<void*>(const_cast<U*>(p)); }
+        }
+        if (!cls) cls = ClassOf<U>();
+        if (!cls) RaiseUnbound(L, typeid(U).name());
+        std::shared_ptr<void> strong;
+        if constexpr (HasWeakFromThis<U>::value) strong = const_cast<U*>(p)->weak_from_this().lock();
+        PushPlainObject(L, cls, raw, std::move(strong));
+    }
+}
+
+template <class T>
+void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
+    if (!p) { lua_pushnil(L); return; }
+    using U = std::remove_cv_t<T>;
+    if constexpr (kIsEngineObject<U>) {
+        auto o = std::static_pointer_cast<engine::Object>(std::const_pointer_cast<U>(p));
+        PushEngineObject(L, o.get(), o);
+    } else {
+        const ClassInfo* cls = nullptr;
+        void* raw = const_cast<U*>(p.get());
+        if constexpr (std::is_polymorphic_v<U>) {
+            if (const ClassInfo* dyn = Registry::Get().Find(typeid(*p))) { cls = dyn; raw = dynamic_cast<void*>(const_cast<U*>(p.get())); }
+        }
+        if (!cls) cls = ClassOf<U>();
+        if (!cls) RaiseUnbound(L, typeid(U).name());
+        PushPlainObject(L, cls, raw, std::const_pointer_cast<U>(p));
+    }
+}
+
+// ---------- scalars ----------
+template <>
+struct Conv<bool> {
+    static bool Check(lua_State* L, int i) { int t = lua_type(L, i); return t == LUA_TBOOLEAN || t <= LUA_TNIL; }
+    static bool Get(lua_State* L, int i) { return lua_toboolean(L, i) != 0; }
+    static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T Get(lua_State* L, int i) {
+        int isInt = 0;
+        lua_Integer v = lua_tointegerx(L, i, &isInt);
+        if (!isInt) v = static_cast<lua_Integer>(lua_tonumber(L, i));
+        return static_cast<T>(v);
+    }
+    static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static bool Check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T Get(lua_State* L, int i) { return static_cast<T>(lua_tonumber(L, i)); }
+    static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool Check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static T Get(lua_State* L, int i) { return static_cast<T>(lua_tointeger(L, i)); }
+    static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+};
+
+// ---------- texts and bytes ----------
+inline bool IsStringOrNil(lua_State* L, int i) { int t = lua_type(L, i); return t == LUA_TSTRING || t <= LUA_TNIL; }
+
+template <>
+struct Conv<std::string> {
+    static bool Check(lua_State* L, int i) { return IsStringOrNil(L, i); }
+    static std::string Get(lua_State* L, int i) {
+        size_t n = 0;
+        const char* s = lua_type(L, i) == LUA_TSTRING ? lua_tolstring(L, i, &n) : nullptr;
+        return s ? std::string(s, n) : std::string();
+    }
+    static void Push(lua_State* L, const std::string& v) { lua_pushlstring(L, v.data(), v.size()); }
+};
+
+template <>
+struct Conv<std::string_view> {
+    static bool Check(lua_State* L, int i) { return IsStringOrNil(L, i); }
+    static std::string_view Get(lua_State* L, int i) {
+        size_t n = 0;
+        const char* s = lua_type(L, i) == LUA_TSTRING ? lua_tolstring(L, i, &n) : nullptr;
+        return s ? std::string_view(s, n) : std::string_view();
+    }
+    static void Push(lua_State* L, std::string_view v) { lua_pushlstring(L, v.data(), v.size()); }
+};
+
+template <>
+struct Conv<const char*> {
+    static bool Check(lua_State* L, int i) { return IsStringOrNil(L, i); }
+    static const char* Get(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING ? lua_tostring(L, i) : nullptr; }
+    static void Push(lua_State* L, const char* v) {
+        if (v) lua_pushstring(L, v);
+        else lua_pushnil(L);
+    }
+};
+template <>
+struct Conv<char*> : Conv<const char*> {};
+
+template <>
+struct Conv<std::vector<uint8_t>> {
+    static bool Check(lua_State* L, int i) { return IsStringOrNil(L, i); }
+    static std::vector<uint8_t> Get(lua_State* L, int i) {
+        size_t n = 0;
+        const char* s = lua_type(L, i) == LUA_TSTRING ? lua_tolstring(L, i, &n) : nullptr;
+        return s ? std::vector<uint8_t>(s, s + n) : std::vector<uint8_t>();
+    }
+    static void Push(lua_State* L, const std::vector<uint8_t>& v) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(v.data()), v.size());
+    }
+};
+
+template <>
+struct Conv<FormatArg> {
+    static bool Check(lua_State*, int) { return true; }
+    static FormatArg Get(lua_State* L, int i) {
+        switch (lua_type(L, i)) {
+            case LUA_TBOOLEAN: return FormatArg(lua_toboolean(L, i) != 0);
+            case LUA_TNUMBER:
+                if (lua_isinteger(L, i)) return FormatArg(static_cast<int64_t>(lua_tointeger(L, i)));
+                return FormatArg(static_cast<double>(lua_tonumber(L, i)));
+            case LUA_TSTRING: {
+                size_t n = 0;
+                const char* s = lua_tolstring(L, i, &n);
+                return FormatArg(std::string(s, n));
+            }
+            case LUA_TNIL:
+            case LUA_TNONE: return FormatArg();
+            default: {
+                size_t n = 0;
+                const char* s = luaL_tolstring(L, i, &n);
+                std::string text(s, n);
+                lua_pop(L, 1);
+                return FormatArg(std::move(text));
+            }
+        }
+    }
+    static void Push(lua_State* L, const FormatArg& a) { Conv<std::string>::Push(L, a.ToString()); }
+};
+
+// ---------- containers ----------
+template <class T>
+struct Conv<std::optional<T>> {
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || Conv<T>::Check(L, i); }
+    static std::optional<T> Get(lua_State* L, int i) {
+        if (IsNilOrNone(L, i)) return std::nullopt;
+        return Conv<T>::Get(L, i);
+    }
+    static void Push(lua_State* L, const std::optional<T>& v) { v ? Conv<T>::Push(L, *v) : lua_pushnil(L); }
+};
+
+template <class T, class A>
+struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
+    static bool Check(lua_State* L, int i) {
+        if (IsNilOrNone(L, i)) return true;
+        if (!lua_istable(L, i)) return false;
+        int idx = lua_absindex(L, i);
+        lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
+        for (lua_Integer k = 1; k <= n; ++k) {
+            lua_rawgeti(L, idx, k);
+            bool ok = Conv<T>::Check(L, -1);
+            lua_pop(L, 1);
+            if (!ok) return false;
+        }
+        return true;
+    }
+    static std::vector<T, A> Get(lua_State* L, int i) {
+        std::vector<T, A> out;
+        if (!lua_istable(L, i)) return out;
+        int idx = lua_absindex(L, i);
+        lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
+        out.reserve(static_cast<size_t>(n));
+        for (lua_Integer k = 1; k <= n; ++k) {
+            lua_rawgeti(L, idx, k);
+            out.push_back(Conv<T>::Get(L, -1));
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+    static void Push(lua_State* L, const std::vector<T, A>& v) {
+        lua_createtable(L, static_cast<int>(v.size()), 0);
+        lua_Integer k = 1;
+        for (const auto& e : v) {
+            Conv<T>::Push(L, e);
+            lua_rawseti(L, -2, k++);
+        }
+    }
+};
+
+template <class M>
+struct Conv<M, std::enable_if_t<IsStringMap<M>::value>> {
+    using V = typename M::mapped_type;
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || lua_istable(L, i); }
+    static M Get(lua_State* L, int i) {
+        M out;
+        if (!lua_istable(L, i)) return out;
+        int idx = lua_absindex(L, i);
+        lua_pushnil(L);
+        while (lua_next(L, idx)) {
+            if (lua_type(L, -2) == LUA_TSTRING && Conv<V>::Check(L, -1))
+                out.emplace(Conv<std::string>::Get(L, -2), Conv<V>::Get(L, -1));
+            lua_pop(L, 1);
+        }
+        return out;
+    }
+    static void Push(lua_State* L, const M& m) {
+        lua_createtable(L, 0, static_cast<int>(m.size()));
+        for (const auto& [k, v] : m) {
+            Conv<std::string>::Push(L, k);
+            Conv<V>::Push(L, v);
+            lua_rawset(L, -3);
+        }
+    }
+};
+
+// A type argument: a class table (typeof(CS.Ns.T) or CS.Ns.T) or a type name.
+struct TypeArg {
+    const ClassInfo* cls = nullptr;
+    std::string name;  // the class's short name, or the text given
+};
+template <>
+struct Conv<TypeArg> {
+    static bool Check(lua_State* L, int i) {
+        if (lua_type(L, i) == LUA_TSTRING) return true;
+        if (!lua_istable(L, i)) return false;
+        lua_getfield(L, i, "__type");
+        bool ok = lua_islightuserdata(L, -1);
+        lua_pop(L, 1);
+        return ok;
+    }
+    static TypeArg Get(lua_State* L, int i) {
+        TypeArg t;
+        if (lua_type(L, i) == LUA_TSTRING) {
+            t.name = lua_tostring(L, i);
+            t.cls = Registry::Get().FindByName(t.name);
+            if (t.cls) t.name = t.cls->name;
+            return t;
+        }
+        lua_getfield(L, i, "__type");
+        t.cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        if (t.cls) t.name = t.cls->name;
+        return t;
+    }
+    static void Push(lua_State* L, const TypeArg& t);
+};
+
+// ---------- host objects ----------
+template <class T>
+struct Conv<T*, std::enable_if_t<std::is_class_v<T>>> {
+    using U = std::remove_cv_t<T>;
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || BoxReaches<U>(ToBox(L, i)); }
+    static T* Get(lua_State* L, int i) { return CastBox<U>(ToBox(L, i)); }
+    static void Push(lua_State* L, T* p) { PushObject<U>(L, const_cast<U*>(p)); }
+};
+
+template <class T>
+struct Conv<engine::Handle<T>> {
+    static bool Check(lua_State* L, int i) { return Conv<T*>::Check(L, i); }
+    static engine::Handle<T> Get(lua_State* L, int i) { return engine::Handle<T>(Conv<T*>::Get(L, i)); }
+    static void Push(lua_State* L, const engine::Handle<T>& h) { PushObject<T>(L, h.get()); }
+};
+
+template <class T>
+struct Conv<std::shared_ptr<T>> {
+    using U = std::remove_cv_t<T>;
+    static bool Check(lua_State* L, int i) { return Conv<U*>::Check(L, i); }
+    static std::shared_ptr<T> Get(lua_State* L, int i) {
+        ObjectBox* b = ToBox(L, i);
+        U* p = CastBox<U>(b);
+        if (!p) return nullptr;
+        if constexpr (kIsEngineObject<U>) {
+            return std::shared_ptr<T>(b->weak.lock(), p);
+        } else {
+            return std::shared_ptr<T>(b->strong, p);  // non-owning when the box borrows
+        }
+    }
+    static void Push(lua_State* L, const std::shared_ptr<T>& p) { PushShared(L, p); }
+};
+
+// Any other class: a value type, copied in and out.
+template <class T, class>
+struct Conv {
+    static_assert(std::is_class_v<T>, "no Lua conversion for this type");
+    static bool Check(lua_State* L, int i) {
+        ObjectBox* b = ToBox(L, i);
+        return b && BoxCast(b, ClassOf<T>()) != nullptr;
+    }
+    static T Get(lua_State* L, int i) { return *static_cast<T*>(BoxCast(ToBox(L, i), ClassOf<T>())); }
+    static void Push(lua_State* L, const T& v) {
+        const ClassInfo* cls = ClassOf<T>();
+        if (!cls) RaiseUnbound(L, typeid(T).name());
+        PushValueBox(L, cls, std::make_shared<T>(v));
+    }
+};
+
+}  // namespace lua

@@ -1,0 +1,207 @@
+#pragma once
+// Core types of the Lua binding layer: the per-environment state, references to Lua values, the
+// errors that cross between Lua and the host, and the descriptions of bound host classes.
+//
+// The host links the C++ build of Lua 5.3: Lua errors are C++ exceptions, so the Lua headers are
+// included without extern "C".
+#include <lua.h>
+#include <lauxlib.h>
+#include <lualib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine { class Object; }
+
+namespace lua {
+
+// A Lua error that reached the host: its text (the error value's text form) and the stack trace.
+class LuaException : public std::runtime_error {
+public:
+    LuaException(const std::string& message, std::string stackTrace)
+        : std::runtime_error(message), trace_(std::move(stackTrace)) {}
+    std::string message() const { return what(); }
+    const std::string& stackTrace() const { return trace_; }
+
+private:
+    std::string trace_;
+};
+
+// Thrown by a module loader to fail the require with this text.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ClassInfo;
+
+// State shared by an environment and every reference made from it. References hold it weakly, so
+// after the environment is disposed they find it gone (or not alive) and do nothing.
+struct EnvCore : std::enable_shared_from_this<EnvCore> {
+    lua_State* L = nullptr;
+    std::atomic<bool> alive{false};
+    int depth = 0;  // host-initiated Lua calls in progress
+    std::function<void(const std::string&)> onError;  // host steps of the error conversion
+    std::string lastTrace;                            // stack trace of the last failed call
+
+    std::mutex unrefMu;
+    std::vector<int> pendingUnrefs;  // registry slots released by references from any thread
+
+    // Releases queued reference slots; main thread.
+    void DrainUnrefs();
+    // lua_pcall with the stack-trace handler; on failure converts the error and throws.
+    // The function and its arguments are on the stack.
+    void PCall(int nargs, int nresults);
+    // Turns the error value on top of the stack into a thrown exception (never returns).
+    [[noreturn]] void ThrowError(int status);
+
+    static EnvCore* From(lua_State* L) { return *static_cast<EnvCore**>(lua_getextraspace(L)); }
+};
+
+// A counted reference to one Lua value kept in the registry of its environment. Copies share the
+// slot; the slot is released when the last copy goes (from any thread: the release is queued).
+class Ref {
+public:
+    Ref() = default;
+    // Takes the value at idx of L.
+    Ref(lua_State* L, int idx);
+    bool valid() const { return slot_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    // The environment when it is still alive, else null.
+    std::shared_ptr<EnvCore> core() const;
+    // Pushes the value (nil when empty or the environment is gone). L must belong to the same environment.
+    void Push(lua_State* L) const;
+    int type() const;  // LUA_T*; LUA_TNONE when empty or gone
+    // Identity of the referenced value (lua_topointer), stable while the reference lives.
+    const void* identity() const { return slot_ ? slot_->ptr : nullptr; }
+    bool operator==(const Ref& o) const { return identity() == o.identity(); }
+
+protected:
+    struct Slot {
+        std::weak_ptr<EnvCore> core;
+        int ref = LUA_NOREF;
+        const void* ptr = nullptr;
+        ~Slot();
+    };
+    std::shared_ptr<Slot> slot_;
+};
+
+// The ways a host object is held by its Lua value.
+enum class Hold : uint8_t {
+    Engine,    // engine object: weak handle (plus a strong hold when it came as a shared pointer)
+    Shared,    // plain object shared with the host
+    Borrowed,  // plain object that outlives every script (process-wide services)
+    Value,     // a copy of a value type owned by the Lua value
+};
+
+// Payload of the userdata of every host object.
+struct ObjectBox {
+    const ClassInfo* cls = nullptr;
+    Hold hold = Hold::Borrowed;
+    void* ptr = nullptr;  // as cls's type; for engine objects the engine::Object*
+    std::weak_ptr<engine::Object> weak;
+    std::shared_ptr<void> strong;
+
+    // The engine object when it lives and is not destroyed.
+    engine::Object* engineObject() const;
+    bool isNull() const;
+};
+
+// One callable member of a bound class: a host function with its argument conversion.
+struct Invoker {
+    virtual ~Invoker() = default;
+    // Whether the arguments at [first, first + nargs) fit (self included for instance members).
+    virtual bool Match(lua_State* L, int first, int nargs) const = 0;
+    // Converts, calls and pushes the results; returns the result count, or kBadArgs / kDeadSelf
+    // when an argument does not convert (nothing is pushed then).
+    virtual int Invoke(lua_State* L, int first, int nargs) const = 0;
+    static constexpr int kBadArgs = -1;
+    static constexpr int kDeadSelf = -2;
+};
+
+struct MemberSet {
+    std::string qualifiedName;  // "Logger.Log"
+    std::vector<std::shared_ptr<Invoker>> overloads;
+};
+
+// A bound host class, enumeration or value type.
+struct ClassInfo {
+    std::string fullName;  // "AssetBundles.AssetBundleManager"
+    std::string name;      // "AssetBundleManager"
+    std::type_index type{typeid(void)};
+    std::optional<std::type_index> baseType;
+    void* (*upcast)(void*) = nullptr;  // this class's pointer to the base's
+    const ClassInfo* base = nullptr;   // resolved when environments are built
+    bool isEngineObject = false;
+    void* (*fromObject)(engine::Object*) = nullptr;  // dynamic cast from the engine base
+    bool isValue = false;
+    bool isEnum = false;
+    int depth = 0;
+
+    std::map<std::string, MemberSet> methods;  // instance
+    std::map<std::string, MemberSet> statics;
+    std::map<std::string, MemberSet> getters, setters;              // instance properties and fields
+    std::map<std::string, MemberSet> staticGetters, staticSetters;  // static ones
+    std::map<std::string, MemberSet> metas;                          // metamethods ("__add", ...)
+    MemberSet ctors;
+    std::vector<std::pair<std::string, lua_Integer>> enumValues;
+    std::map<std::string, lua_CFunction> rawMethods, rawStatics;
+};
+
+// Every bound class of the program. Binding files add registrars; they run once, before the first
+// environment is built.
+class Registry {
+public:
+    static Registry& Get();
+    static bool AddRegistrar(void (*fn)());
+    // Runs pending registrars and resolves bases; called by every environment build.
+    void Prepare();
+
+    ClassInfo& Declare(std::type_index type, std::string_view fullName);
+    const ClassInfo* Find(std::type_index type) const;
+    const ClassInfo* FindByName(std::string_view fullName) const;
+    // The most derived bound engine class of a live engine object.
+    const ClassInfo* ForEngineObject(engine::Object* o);
+    const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
+
+private:
+    std::vector<std::unique_ptr<ClassInfo>> classes_;
+    std::map<std::type_index, ClassInfo*> byType_;
+    std::map<std::string, ClassInfo*, std::less<>> byName_;
+    std::map<std::type_index, const ClassInfo*> dynamicCache_;
+    std::vector<void (*)()> pending_;
+    bool preparing_ = false;
+};
+
+// Cast of a box to a class pointer: walks the box's class chain up to target. Null when the box's
+// class does not reach target; sets *dead when the box is a destroyed engine object.
+void* BoxCast(const ObjectBox* box, const ClassInfo* target);
+
+// Raw access to boxes for the conversions.
+ObjectBox* ToBox(lua_State* L, int idx);
+void PushEngineObject(lua_State* L, engine::Object* o, std::shared_ptr<engine::Object> strong = nullptr);
+void PushPlainObject(lua_State* L, const ClassInfo* cls, void* p, std::shared_ptr<void> strong);
+void PushValueBox(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> value);
+// A host exception as a Lua error value, and back.
+void PushHostException(lua_State* L, std::exception_ptr e);
+std::exception_ptr ToHostException(lua_State* L, int idx);
+// Inside a catch (...): whether the exception in flight is Lua's own error unwinding (the C++ build
+// of Lua throws for its errors); such an exception must be rethrown, never handled.
+bool IsLuaUnwind();
+
+// Raises the invalid-arguments error of a member (never returns).
+[[noreturn]] void RaiseBadArgs(lua_State* L, const MemberSet& m);
+[[noreturn]] void RaiseDeadSelf(lua_State* L, const MemberSet& m);
+
+}  // namespace lua

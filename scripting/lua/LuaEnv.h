@@ -1,0 +1,70 @@
+#pragma once
+// A Lua environment: one Lua state with the standard libraries, the CS root of every bound host
+// class, module loaders and native module openers. Main thread only.
+#include "scripting/lua/LuaClass.h"
+
+namespace lua {
+
+class Env {
+public:
+    // A module loader: receives the module name (which it may rewrite: the rewritten name becomes the
+    // chunk name), returns the chunk's bytes or nothing; throws ScriptError to fail the require.
+    using Loader = std::function<std::optional<std::string>(std::string& name)>;
+
+    // Null when no Lua state can be made.
+    static std::unique_ptr<Env> Create();
+    ~Env();
+    Env(const Env&) = delete;
+    Env& operator=(const Env&) = delete;
+
+    bool alive() const { return core_ && core_->alive; }
+    // Whether Lua code of this environment is running (a host call into it has not returned yet).
+    bool running() const { return core_ && core_->depth > 0; }
+    lua_State* state() const { return core_ ? core_->L : nullptr; }
+    const std::shared_ptr<EnvCore>& core() const { return core_; }
+
+    // Runs a text under a chunk name. A Lua error arrives as LuaException (after the error
+    // conversion); a host exception raised inside comes out unchanged.
+    void DoString(std::string_view text, const std::string& chunkName = "chunk");
+
+    template <class T>
+    T GetGlobal(const char* name) {
+        if (!alive()) return T{};
+        lua_State* L = core_->L;
+        lua_getglobal(L, name);
+        T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
+        lua_pop(L, 1);
+        return out;
+    }
+    template <class T>
+    void SetGlobal(const char* name, const T& value) {
+        if (!alive()) return;
+        Conv<std::decay_t<T>>::Push(core_->L, value);
+        lua_setglobal(core_->L, name);
+    }
+    int GlobalType(const char* name);
+    Table Globals();
+    Table NewTable();
+
+    // Loaders run, in the order added, before Lua's own searchers (which still get their turn).
+    void AddLoader(Loader loader);
+    // A native module opener under the name a script requires.
+    void AddBuildin(const std::string& name, lua_CFunction opener);
+    // The host's steps of the error conversion: called with the error text of every Lua error
+    // that reaches the host (not for host exceptions passing through).
+    void SetErrorHook(std::function<void(const std::string&)> hook);
+
+    // Periodic maintenance: releases references the host dropped and runs a step of collection.
+    void Tick();
+    void FullGc();
+    // Closes the state. Refused (false, nothing happens) while Lua code of this environment runs.
+    bool Dispose();
+
+private:
+    Env() = default;
+    std::shared_ptr<EnvCore> core_;
+    std::vector<Loader> loaders_;
+    static int Searcher(lua_State* L);
+};
+
+}  // namespace lua

@@ -1,0 +1,122 @@
+#pragma once
+// Host-side handles to Lua values: tables, functions, and script functions as host delegates.
+// Each belongs to the environment that made it; once that environment is disposed they are inert:
+// reads give defaults, calls do nothing and log one line.
+#include "scripting/lua/LuaConv.h"
+
+namespace lua {
+
+// The environment of a reference, ready for a call from the host: null (after one log line) when
+// the call is made off the main thread or the environment is gone.
+std::shared_ptr<EnvCore> AcquireForCall(const Ref& r, const char* what);
+
+class Table : public Ref {
+public:
+    Table() = default;
+    Table(lua_State* L, int idx) : Ref(L, idx) {}
+
+    template <class T, class K>
+    T Get(const K& key) const {
+        auto core = AcquireForCall(*this, "table read");
+        if (!core || type() != LUA_TTABLE) return T{};
+        lua_State* L = core->L;
+        int top = lua_gettop(L);
+        Push(L);
+        PushKey(L, key);
+        lua_gettable(L, -2);
+        T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
+        lua_settop(L, top);
+        return out;
+    }
+    template <class K, class V>
+    void Set(const K& key, const V& value) const {
+        auto core = AcquireForCall(*this, "table write");
+        if (!core || type() != LUA_TTABLE) return;
+        lua_State* L = core->L;
+        int top = lua_gettop(L);
+        Push(L);
+        PushKey(L, key);
+        Conv<std::decay_t<V>>::Push(L, value);
+        lua_settable(L, -3);
+        lua_settop(L, top);
+    }
+    // Type of the value under key (LUA_TNIL when absent).
+    template <class K>
+    int TypeOf(const K& key) const {
+        auto core = AcquireForCall(*this, "table read");
+        if (!core || type() != LUA_TTABLE) return LUA_TNONE;
+        lua_State* L = core->L;
+        int top = lua_gettop(L);
+        Push(L);
+        PushKey(L, key);
+        lua_gettable(L, -2);
+        int t = lua_type(L, -1);
+        lua_settop(L, top);
+        return t;
+    }
+    template <class K>
+    bool Has(const K& key) const { return TypeOf(key) > LUA_TNIL; }
+
+private:
+    static void PushKey(lua_State* L, const char* k) { lua_pushstring(L, k); }
+    static void PushKey(lua_State* L, const std::string& k) { lua_pushlstring(L, k.data(), k.size()); }
+    template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+    static void PushKey(lua_State* L, I k) { lua_pushinteger(L, static_cast<lua_Integer>(k)); }
+};
+
+class Function : public Ref {
+public:
+    Function() = default;
+    Function(lua_State* L, int idx) : Ref(L, idx) {}
+};
+
+// A script function standing for a host delegate of signature R(A...).
+template <class Sig>
+struct Delegate;
+
+template <class R, class... A>
+struct Delegate<R(A...)> {
+    Ref fn;
+
+    R operator()(A... args) const {
+        auto core = AcquireForCall(fn, "delegate");
+        if (!core) {
+            if constexpr (std::is_void_v<R>) return;
+            else return R{};
+        }
+        lua_State* L = core->L;
+        int top = lua_gettop(L);
+        fn.Push(L);
+        (Conv<std::decay_t<A>>::Push(L, args), ...);
+        core->PCall(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+        if constexpr (std::is_void_v<R>) {
+            lua_settop(L, top);
+        } else {
+            using D = std::decay_t<R>;
+            R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
+            lua_settop(L, top);
+            return out;
+        }
+    }
+};
+
+template <>
+struct Conv<Ref> {
+    static bool Check(lua_State*, int) { return true; }
+    static Ref Get(lua_State* L, int i) { return IsNilOrNone(L, i) ? Ref() : Ref(L, i); }
+    static void Push(lua_State* L, const Ref& r) { r.Push(L); }
+};
+template <>
+struct Conv<Table> {
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || lua_istable(L, i); }
+    static Table Get(lua_State* L, int i) { return lua_istable(L, i) ? Table(L, i) : Table(); }
+    static void Push(lua_State* L, const Table& r) { r.Push(L); }
+};
+template <>
+struct Conv<Function> {
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || lua_isfunction(L, i); }
+    static Function Get(lua_State* L, int i) { return lua_isfunction(L, i) ? Function(L, i) : Function(); }
+    static void Push(lua_State* L, const Function& r) { r.Push(L); }
+};
+
+}  // namespace lua

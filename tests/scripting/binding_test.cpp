@@ -1,0 +1,289 @@
+// The binding layer seen from scripts: members by exact name, fields and properties, overloads,
+// events, enumerations, out parameters, omitted arguments, object identity and destroyed objects.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Testing.h"
+#include "scripting/lua/LuaEnv.h"
+
+namespace {
+
+enum class Shade : int { Light = 0, Dark = 5 };
+
+class Counter {
+public:
+    int value = 0;
+    const int limit = 10;
+    std::string label;
+    std::function<void(int)> onChange;
+    HostEvent<const std::string&> changed;
+    static inline std::string lastNote;
+    static inline int created = 0;
+
+    Counter() { ++created; }
+    void Add(int n) { value += n; if (onChange) onChange(value); changed.Invoke("add"); }
+    void Add(const std::string& s) { label += s; }
+    int Twice() const { return value * 2; }
+    // An omitted text is none, an omitted flag false, an omitted number keeps its default.
+    std::string Describe(const std::string& prefix, bool loud, float scale) const {
+        return (prefix.empty() ? "<none>" : prefix) + (loud ? "!" : ".") + FormatArg(scale).ToString();
+    }
+    bool Split(const std::string& in, std::string& head, std::string& tail) const {
+        auto p = in.find('/');
+        if (p == std::string::npos) return false;
+        head = in.substr(0, p);
+        tail = in.substr(p + 1);
+        return true;
+    }
+    void Rename(std::string& name) const { name = "[" + name + "]"; }
+    Shade shade = Shade::Light;
+    static void Note(const std::string& s) { lastNote = s; }
+    static int Sum(const std::vector<int>& v) { int s = 0; for (int x : v) s += x; return s; }
+    void Fail() const { throw std::out_of_range("counter failure"); }
+};
+
+class Probe : public engine::MonoBehaviour {
+    GLYPH_OBJECT(Probe, engine::MonoBehaviour)
+public:
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+}  // namespace
+
+GLYPH_LUA_BINDINGS(BindingTest) {
+    lua::Enum<Shade>("Test.Shade").Value("Light", Shade::Light).Value("Dark", Shade::Dark);
+    lua::Class<Counter>("Test.Counter")
+        .Ctor<>()
+        .Field("value", &Counter::value)
+        .ReadOnly("limit", &Counter::limit)
+        .Field("label", &Counter::label)
+        .Field("onChange", &Counter::onChange)
+        .Field("shade", &Counter::shade)
+        .Event("changed", &Counter::changed)
+        .Method("Add", static_cast<void (Counter::*)(int)>(&Counter::Add))
+        .Method("Add", static_cast<void (Counter::*)(const std::string&)>(&Counter::Add))
+        .Method("Twice", &Counter::Twice)
+        .Method("Describe", &Counter::Describe, lua::Defaults(lua::none, lua::none, 1.5f))
+        .Method("Split", &Counter::Split)
+        .Method("Rename", &Counter::Rename)
+        .Method("Fail", &Counter::Fail)
+        .Static("Note", &Counter::Note)
+        .Static("Sum", &Counter::Sum)
+        .StaticReadOnly("created", &Counter::created);
+    lua::Class<Probe>("Test.Probe").Base<engine::MonoBehaviour>().Method("Hit", &Probe::Hit).ReadOnly("hits", &Probe::hits);
+}
+
+namespace {
+
+class Binding : public ::testing::Test {
+protected:
+    engine::testing::ScopedEngine eng;
+    engine::testing::LogCapture log;
+    std::unique_ptr<lua::Env> env = lua::Env::Create();
+
+    // Runs a text expected to fail; returns the error text.
+    std::string Fails(const std::string& code) {
+        try {
+            env->DoString(code);
+        } catch (const lua::LuaException& e) {
+            return e.message();
+        }
+        ADD_FAILURE() << "no error from: " << code;
+        return {};
+    }
+};
+
+TEST_F(Binding, MembersByExactNameOnly) {
+    env->DoString(R"(
+        c = CS.Test.Counter()
+        c.value = 4
+        c:Add(3)
+        c:Add("ab")
+        t = c:Twice()
+        CS.Test.Counter.Note("hi")
+        s = CS.Test.Counter.Sum({1, 2, 3})
+        lbl = c.label
+    )");
+    EXPECT_EQ(env->GetGlobal<int>("t"), 14);
+    EXPECT_EQ(env->GetGlobal<std::string>("lbl"), "ab");
+    EXPECT_EQ(Counter::lastNote, "hi");
+    EXPECT_EQ(env->GetGlobal<int>("s"), 6);
+
+    struct Case { const char* code; const char* error; };
+    for (const Case& c : std::vector<Case>{
+             {"c:twice()", "no member 'twice'"},
+             {"c:Twise()", "no member 'Twise'"},
+             {"local x = c.Value", "no member 'Value'"},
+             {"c.valeu = 1", "no member 'valeu'"},
+             {"CS.Test.Counter.note('x')", "no static member 'note'"},
+             {"c.limit = 3", "read-only"},
+             {"CS.Test.Counter.created = 3", "read-only"},
+             {"c:Add({})", "invalid arguments to Test.Counter.Add"},
+             {"c:Add(1, 2)", "invalid arguments to Test.Counter.Add"},
+             {"CS.Test.Counter.Twice()", "no static member 'Twice'"},
+             {"c.Twice()", "invalid arguments to Test.Counter.Twice"},
+         }) {
+        EXPECT_NE(Fails(c.code).find(c.error), std::string::npos) << c.code;
+    }
+}
+
+TEST_F(Binding, OmittedArgumentsAndOutParameters) {
+    env->DoString(R"(
+        c = CS.Test.Counter()
+        d1 = c:Describe()
+        d2 = c:Describe("p", true)
+        d3 = c:Describe("p", nil, 2)
+        ok, head, tail = c:Split("a/b")
+        bad, h2 = c:Split("ab")
+        renamed = c:Rename("x")
+    )");
+    EXPECT_EQ(env->GetGlobal<std::string>("d1"), "<none>.1.5");
+    EXPECT_EQ(env->GetGlobal<std::string>("d2"), "p!1.5");
+    EXPECT_EQ(env->GetGlobal<std::string>("d3"), "p.2");
+    EXPECT_TRUE(env->GetGlobal<bool>("ok"));
+    EXPECT_EQ(env->GetGlobal<std::string>("head"), "a");
+    EXPECT_EQ(env->GetGlobal<std::string>("tail"), "b");
+    EXPECT_FALSE(env->GetGlobal<bool>("bad"));
+    EXPECT_EQ(env->GetGlobal<std::string>("h2"), "");
+    EXPECT_EQ(env->GetGlobal<std::string>("renamed"), "[x]");
+}
+
+TEST_F(Binding, EnumerationsByNameAndNumber) {
+    env->DoString(R"(
+        c = CS.Test.Counter()
+        c.shade = CS.Test.Shade.Dark
+        dark = CS.Test.Shade.__CastFrom(5) == CS.Test.Shade.Dark
+        byName = CS.Test.Shade.__CastFrom("Light")
+    )");
+    EXPECT_TRUE(env->GetGlobal<bool>("dark"));
+    EXPECT_EQ(env->GetGlobal<int>("byName"), 0);
+    EXPECT_NE(Fails("CS.Test.Shade.__CastFrom(3)").find("no member of Test.Shade"), std::string::npos);
+}
+
+TEST_F(Binding, DelegatesFieldsAndEvents) {
+    auto c = std::make_shared<Counter>();
+    env->SetGlobal("c", c);
+    env->DoString(R"(
+        seen = {}
+        c.onChange = function(v) seen[#seen + 1] = v end
+        function onEvt(what) seen[#seen + 1] = what end
+        c:changed("+", onEvt)
+        c:Add(2)
+        c:changed("-", onEvt)
+        c:Add(1)
+        same = c.onChange == c.onChange
+        n = #seen
+    )");
+    EXPECT_EQ(env->GetGlobal<int>("n"), 3);  // 2, "add", 3
+    EXPECT_EQ(c->value, 3);
+    EXPECT_TRUE(env->GetGlobal<bool>("same"));
+    // The host calls the script's function like any delegate.
+    c->onChange(42);
+    auto seen = env->GetGlobal<lua::Table>("seen");
+    EXPECT_EQ(seen.Get<int>(4), 42);
+    EXPECT_TRUE(c->changed.empty());
+}
+
+TEST_F(Binding, ObjectIdentityAndDestroyedObjects) {
+    auto* go = engine::GameObject::Create("Thing");
+    auto* probe = go->AddComponent<Probe>();
+    env->SetGlobal("go", go);
+    env->SetGlobal("probe", probe);
+    env->DoString(R"(
+        same = go == probe.gameObject and go.transform == probe.transform
+        probe:Hit()
+        isTest = probe.hits == 1 and go.name == "Thing"
+        found = go:GetComponent(typeof(CS.Test.Probe)) == probe
+    )");
+    EXPECT_TRUE(env->GetGlobal<bool>("same"));
+    EXPECT_TRUE(env->GetGlobal<bool>("isTest"));
+    EXPECT_TRUE(env->GetGlobal<bool>("found"));
+
+    engine::Object::DestroyImmediate(go);
+    env->DoString("nullGo = go:IsNull() nullProbe = probe:IsNull()");
+    EXPECT_TRUE(env->GetGlobal<bool>("nullGo"));
+    EXPECT_TRUE(env->GetGlobal<bool>("nullProbe"));
+    EXPECT_NE(Fails("probe:Hit()").find("destroyed"), std::string::npos);
+    EXPECT_NE(Fails("local n = go.name").find("destroyed"), std::string::npos);
+    // A destroyed object passed where an object is expected arrives as none.
+    env->DoString("CS.UnityEngine.Object.Destroy(go)");
+}
+
+TEST_F(Binding, HostExceptionsComeOutUnchanged) {
+    env->SetGlobal("c", std::make_shared<Counter>());
+    std::vector<std::string> hooked;
+    env->SetErrorHook([&](const std::string& t) { hooked.push_back(t); });
+    EXPECT_THROW(env->DoString("c:Fail()"), std::out_of_range);
+    EXPECT_TRUE(hooked.empty());
+    // Inside Lua the host exception is an error value with its text.
+    env->DoString("ok, err = pcall(function() c:Fail() end) msg = tostring(err)");
+    EXPECT_EQ(env->GetGlobal<std::string>("msg"), "counter failure");
+    // Lua errors pass the hook with their text, and arrive with a stack trace.
+    try {
+        env->DoString("local function inner() error('boom') end inner()", "chunk");
+        FAIL();
+    } catch (const lua::LuaException& e) {
+        EXPECT_NE(e.message().find("boom"), std::string::npos);
+        EXPECT_NE(e.stackTrace().find("inner"), std::string::npos);
+    }
+    ASSERT_EQ(hooked.size(), 1u);
+    EXPECT_NE(hooked[0].find("boom"), std::string::npos);
+    EXPECT_THROW(env->DoString("error()"), lua::LuaException);
+    EXPECT_EQ(hooked.back(), "Unknown Lua Error");
+}
+
+TEST_F(Binding, DelegatesAfterDisposeAreInert) {
+    auto c = std::make_shared<Counter>();
+    env->SetGlobal("c", c);
+    env->DoString("hits = 0 c.onChange = function(v) hits = hits + 1 end");
+    auto tbl = env->GetGlobal<lua::Table>("c");
+    ASSERT_TRUE(env->Dispose());
+    log.clear();
+    c->Add(1);  // a no-op with one line, never a use of the closed state
+    EXPECT_EQ(log.count("environment has been disposed"), 1);
+    EXPECT_EQ(tbl.Get<int>("value"), 0);
+}
+
+TEST_F(Binding, DelegatesRunOnTheMainThreadOnly) {
+    auto c = std::make_shared<Counter>();
+    env->SetGlobal("c", c);
+    env->DoString("hits = 0 c.onChange = function(v) hits = hits + 1 end");
+    std::thread([&] { c->onChange(1); }).join();
+    EXPECT_EQ(env->GetGlobal<int>("hits"), 0);
+    EXPECT_EQ(log.count(engine::LogType::Error, "off the main thread"), 1);
+    c->onChange(1);
+    EXPECT_EQ(env->GetGlobal<int>("hits"), 1);
+}
+
+TEST_F(Binding, DisposeIsRefusedWhileLuaRuns) {
+    bool refused = false;
+    lua::Env* e = env.get();
+    env->SetGlobal("tryDispose", std::function<void()>([&] { refused = !e->Dispose(); }));
+    env->DoString("tryDispose() after = 1");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(env->GetGlobal<int>("after"), 1);
+    EXPECT_TRUE(env->Dispose());
+}
+
+TEST_F(Binding, LoaderHookRunsBeforeLuaSearchers) {
+    std::vector<std::string> asked;
+    env->AddLoader([&](std::string& name) -> std::optional<std::string> {
+        asked.push_back(name);
+        if (name == "fail.me") throw lua::ScriptError("fail/me.lua refused");
+        if (name != "a.b") return std::nullopt;
+        name = "a/b.lua";
+        return std::string("return { src = debug.getinfo(1, 'S').short_src }");
+    });
+    env->DoString("m = require('a.b') src = m.src");
+    EXPECT_EQ(env->GetGlobal<std::string>("src"), "a/b.lua");
+    // Lua's own searchers still run after the hook declines: string is preloaded by package.loaded.
+    env->DoString("package.preload['pre'] = function() return 7 end v = require('pre')");
+    EXPECT_EQ(env->GetGlobal<int>("v"), 7);
+    EXPECT_NE(Fails("require('nowhere')").find("module 'nowhere' not found"), std::string::npos);
+    EXPECT_NE(Fails("require('fail.me')").find("fail/me.lua refused"), std::string::npos);
+    EXPECT_EQ(asked, (std::vector<std::string>{"a.b", "pre", "nowhere", "fail.me"}));
+}
+
+}  // namespace
