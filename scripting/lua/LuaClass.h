@@ -143,7 +143,7 @@ struct Overload final : Invoker {
     }
 
     template <size_t... I>
-    static bool MatchArgs(lua_State* L, int first, int nargs, std::index_sequence<I...>) {
+    static bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs, std::index_sequence<I...>) {
         if (!kHasRest)
             for (int k = N; k < nargs; ++k)
                 if (!IsNilOrNone(L, first + k)) return false;
@@ -187,19 +187,19 @@ struct Overload final : Invoker {
         }
     }
     template <size_t... I>
-    bool GetAll(lua_State* L, int first, int nargs, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
+    bool GetAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
         return (GetOne<I, Ps>(L, first, nargs, std::get<I>(st)) && ... && true);
     }
 
     template <size_t... I>
-    decltype(auto) CallWith(Self* self, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
+    decltype(auto) CallWith([[maybe_unused]] Self* self, [[maybe_unused]] std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
         if constexpr (!kHasSelf) return fn(Param<Ps>::Pass(std::get<I>(st))...);
         else if constexpr (SelfIsFirstParam) return fn(*self, Param<Ps>::Pass(std::get<I>(st))...);
         else return (self->*fn)(Param<Ps>::Pass(std::get<I>(st))...);
     }
 
     template <size_t... I>
-    static int PushOuts(lua_State* L, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) {
+    static int PushOuts([[maybe_unused]] lua_State* L, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) {
         int n = 0;
         (
             [&] {
