@@ -6,4 +6,8 @@ set(GLYPH_XXTEA_KEY "7k3m9q2w8e4r6t1y5u0i3p7a" CACHE STRING "Default XXTEA key o
 set(GLYPH_SCRIPT_PUBLIC_KEY "BgIAAACkAABSU0ExAAQAAAEAAQBNi7yualmT6DirqmlKw9S8BDfswKJgHw1zpqw9g9AUZNggB+VIsj+ybWUM1JyMvWRqKdZbsM560qqmnm7IjZwQC0qmBOkaozw7lMmA5wHWr6Bqoq+hLUpaT3x91mNQrpIeCDXgpZydsBir5UlwyUSOzObJBNsi+JYtrqf///Vgqw==" CACHE STRING "Default public key verifying signed Lua script modules")
 set(GLYPH_DEBUG_BUILD_VER "glyphhost-dev" CACHE STRING "Build tag shown by Logger.DEBUG_BUILD_VER")
 
+# Outside hosts of the network helpers (tests point them at local servers).
+set(GLYPH_REACHABILITY_HOST "www.google.com" CACHE STRING "Host name resolved by NetworkManager.IsInternetAvailable")
+set(GLYPH_COUNTRY_SERVICE_URL "http://ip-api.com/json" CACHE STRING "IP geolocation JSON endpoint read by GetCountry")
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)

@@ -4,4 +4,6 @@ namespace build_settings {
 extern const char* const kXxteaKey;
 extern const char* const kScriptPublicKey;
 extern const char* const kDebugBuildVer;
+extern const char* const kReachabilityHost;   // NetworkManager
+extern const char* const kCountryServiceUrl;  // GetCountry
 }  // namespace build_settings

@@ -1,0 +1,92 @@
+#include "net/SocketUtil.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace Networks::sockets {
+
+std::string ErrnoText(int err) {
+    char buf[256];
+    return std::string(strerror_r(err, buf, sizeof buf));
+}
+
+int Create(AddressFamily family, int type, std::string& error) {
+    int af = family == AddressFamily::InterNetworkV6 ? AF_INET6 : AF_INET;
+    int proto = type == SOCK_STREAM ? IPPROTO_TCP : IPPROTO_UDP;
+    int fd = ::socket(af, type | SOCK_CLOEXEC, proto);
+    if (fd < 0) error = ErrnoText(errno);
+    return fd;
+}
+
+ConnectResult Connect(int fd, AddressFamily family, int type, const std::string& host, int port,
+                      const std::function<bool()>& cancelled, std::string& error) {
+    addrinfo hints{};
+    hints.ai_family = family == AddressFamily::InterNetworkV6 ? AF_INET6 : AF_INET;
+    hints.ai_socktype = type;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* res = nullptr;
+    std::string service = std::to_string(port);
+    int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
+    if (rc != 0) {
+        error = rc == EAI_SYSTEM ? ErrnoText(errno) : gai_strerror(rc);
+        return ConnectResult::Failed;
+    }
+    if (cancelled()) {
+        ::freeaddrinfo(res);
+        return ConnectResult::Cancelled;
+    }
+    int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int r = ::connect(fd, res->ai_addr, res->ai_addrlen);
+    int err = r == 0 ? 0 : errno;
+    ::freeaddrinfo(res);
+    if (r != 0 && err == EINPROGRESS) {
+        // Wait in short slices so that a Close during the attempt ends it promptly.
+        for (;;) {
+            if (cancelled()) {
+                ::fcntl(fd, F_SETFL, flags);
+                return ConnectResult::Cancelled;
+            }
+            pollfd p{fd, POLLOUT, 0};
+            int pr = ::poll(&p, 1, 10);
+            if (pr < 0 && errno == EINTR) continue;
+            if (pr < 0) {
+                err = errno;
+                break;
+            }
+            if (pr == 0) continue;
+            socklen_t len = sizeof err;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
+            break;
+        }
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    if (cancelled()) return ConnectResult::Cancelled;
+    if (err != 0) {
+        error = ErrnoText(err);
+        return ConnectResult::Failed;
+    }
+    return ConnectResult::Connected;
+}
+
+bool SendAll(int fd, const uint8_t* data, size_t size) {
+    size_t sent = 0;
+    while (sent < size) {
+        ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace Networks::sockets

@@ -1,0 +1,309 @@
+#include "net/StreamBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+namespace CustomDataStruct {
+
+ByteArray MakeByteArray(std::vector<uint8_t> bytes) { return std::make_shared<std::vector<uint8_t>>(std::move(bytes)); }
+
+// ---------------------------------------------------------------- MemoryStream
+
+void MemoryStream::CheckOpen() const {
+    if (!buf_) throw std::runtime_error("Cannot access a closed Stream.");
+}
+
+void MemoryStream::SetPosition(int64_t p) {
+    CheckOpen();
+    if (p < 0) throw std::out_of_range("Non-negative number required.");
+    pos_ = p;
+}
+
+int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin) {
+    CheckOpen();
+    int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? pos_ : Length();
+    int64_t p = base + offset;
+    if (p < 0) throw std::out_of_range("An attempt was made to move the position before the beginning of the stream.");
+    pos_ = p;
+    return pos_;
+}
+
+int MemoryStream::Read(uint8_t* dst, int count) {
+    CheckOpen();
+    if (count < 0) throw std::out_of_range("Non-negative number required.");
+    int64_t avail = Length() - pos_;
+    if (avail <= 0) return 0;
+    int n = static_cast<int>(std::min<int64_t>(avail, count));
+    std::memcpy(dst, buf_->data() + pos_, static_cast<size_t>(n));
+    pos_ += n;
+    return n;
+}
+
+void MemoryStream::Write(const uint8_t* src, int count) {
+    CheckOpen();
+    if (count < 0) throw std::out_of_range("Non-negative number required.");
+    if (pos_ + count > Length()) throw std::runtime_error("Memory stream is not expandable.");
+    if (count > 0) std::memmove(buf_->data() + pos_, src, static_cast<size_t>(count));
+    pos_ += count;
+}
+
+std::vector<uint8_t>& MemoryStream::GetBuffer() {
+    CheckOpen();
+    return *buf_;
+}
+
+// ---------------------------------------------------------------- BinaryReader / BinaryWriter
+
+uint8_t BinaryReader::ReadByte() { return static_cast<uint8_t>(ReadLE(1)); }
+
+uint64_t BinaryReader::ReadLE(int n) {
+    if (!s_) throw std::runtime_error("Cannot access a closed Stream.");
+    uint8_t b[8];
+    if (s_->Length() - s_->Position() < n) throw std::runtime_error("Unable to read beyond the end of the stream.");
+    s_->Read(b, n);
+    uint64_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
+float BinaryReader::ReadSingle() {
+    uint32_t u = ReadUInt32();
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+double BinaryReader::ReadDouble() {
+    uint64_t u = ReadUInt64();
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
+std::vector<uint8_t> BinaryReader::ReadBytes(int count) {
+    if (!s_) throw std::runtime_error("Cannot access a closed Stream.");
+    if (count < 0) throw std::out_of_range("Non-negative number required.");
+    int64_t avail = std::max<int64_t>(0, s_->Length() - s_->Position());
+    std::vector<uint8_t> out(static_cast<size_t>(std::min<int64_t>(avail, count)));
+    if (!out.empty()) s_->Read(out.data(), static_cast<int>(out.size()));
+    return out;
+}
+
+void BinaryWriter::WriteLE(uint64_t v, int n) {
+    if (!s_) throw std::runtime_error("Cannot access a closed Stream.");
+    uint8_t b[8];
+    for (int i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
+    s_->Write(b, n);
+}
+
+void BinaryWriter::Write(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    WriteLE(u, 4);
+}
+
+void BinaryWriter::Write(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    WriteLE(u, 8);
+}
+
+void BinaryWriter::Write(const uint8_t* data, int count) {
+    if (!s_) throw std::runtime_error("Cannot access a closed Stream.");
+    s_->Write(data, count);
+}
+
+// ---------------------------------------------------------------- StreamBuffer
+
+static const char* kSizeError = "expectedSize must > 0!";
+
+StreamBuffer::StreamBuffer(int bufferSize, bool canWrite, bool canRead) {
+    if (bufferSize < 1) throw std::invalid_argument(kSizeError);
+    mBuffer.assign(static_cast<size_t>(bufferSize), 0);
+    canWrite_ = canWrite;
+    canRead_ = canRead;
+}
+
+StreamBuffer::~StreamBuffer() = default;
+
+MemoryStream& StreamBuffer::Stream() {
+    if (disposed_) throw std::runtime_error("Cannot access a disposed StreamBuffer.");
+    if (!mMemStream) mMemStream = std::make_unique<MemoryStream>(&mBuffer);
+    return *mMemStream;
+}
+
+MemoryStream& StreamBuffer::memStream() {
+    if (!canWrite_ && !canRead_) throw std::runtime_error("The stream buffer can not read and can not write!");
+    return Stream();
+}
+
+BinaryReader& StreamBuffer::binaryReader() {
+    if (!canRead_) throw std::runtime_error("The stream buffer can not read!");
+    if (!mBinaryReader) mBinaryReader = std::make_unique<BinaryReader>(&Stream());
+    return *mBinaryReader;
+}
+
+BinaryWriter& StreamBuffer::binaryWriter() {
+    if (!canWrite_) throw std::runtime_error("The stream buffer can not write!");
+    if (!mBinaryWriter) mBinaryWriter = std::make_unique<BinaryWriter>(&Stream());
+    return *mBinaryWriter;
+}
+
+static void CheckRange(size_t total, int offset, int length) {
+    if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > total)
+        throw std::out_of_range("Offset and length were out of bounds for the array.");
+}
+
+void StreamBuffer::CopyFrom(const uint8_t* src, size_t srcSize, int srcOffset, int dstOffest, int length) {
+    CheckRange(srcSize, srcOffset, length);
+    CheckRange(mBuffer.size(), dstOffest, length);
+    if (length > 0) std::memmove(mBuffer.data() + dstOffest, src + srcOffset, static_cast<size_t>(length));
+}
+
+void StreamBuffer::CopyTo(uint8_t* dst, size_t dstSize, int srcOffset, int dstOffest, int length) const {
+    CheckRange(mBuffer.size(), srcOffset, length);
+    CheckRange(dstSize, dstOffest, length);
+    if (length > 0) std::memmove(dst + dstOffest, mBuffer.data() + srcOffset, static_cast<size_t>(length));
+}
+
+int64_t StreamBuffer::Position() { return Stream().Position(); }
+void StreamBuffer::SetPosition(int64_t offset) { Stream().SetPosition(offset); }
+ByteArray StreamBuffer::ToArray() { return StreamBufferPool::GetBuffer(*this); }
+ByteArray StreamBuffer::ToArray(int start, int length) { return StreamBufferPool::GetBuffer(*this, start, length); }
+void StreamBuffer::ClearBuffer() { std::fill(mBuffer.begin(), mBuffer.end(), 0); }
+void StreamBuffer::ResetStream() { Stream().Seek(0, SeekOrigin::Begin); }
+
+void StreamBuffer::Dispose() {
+    if (mBinaryReader) mBinaryReader->Close();
+    if (mBinaryWriter) mBinaryWriter->Close();
+    if (mMemStream) mMemStream->Close();
+    mBinaryReader.reset();
+    mBinaryWriter.reset();
+    mMemStream.reset();
+    std::vector<uint8_t>().swap(mBuffer);
+    disposed_ = true;
+}
+
+// ---------------------------------------------------------------- StreamBufferPool
+
+namespace {
+struct PoolState {
+    std::mutex streamLock;
+    std::unordered_map<int, std::deque<std::shared_ptr<StreamBuffer>>> streamPool;
+    int streamCount = 0;
+    std::mutex bufferLock;
+    std::unordered_map<int, std::deque<ByteArray>> bufferPool;
+    int bufferCount = 0;
+};
+PoolState& P() {
+    static PoolState* p = new PoolState();  // outlives every socket thread at exit
+    return *p;
+}
+}  // namespace
+
+std::shared_ptr<StreamBuffer> StreamBufferPool::GetStream(int expectedSize, bool canWrite, bool canRead) {
+    if (expectedSize < 1) throw std::invalid_argument(kSizeError);
+    std::shared_ptr<StreamBuffer> taken;
+    {
+        auto& p = P();
+        std::lock_guard<std::mutex> lock(p.streamLock);
+        auto& q = p.streamPool[expectedSize];
+        if (!q.empty()) {
+            taken = std::move(q.front());
+            q.pop_front();
+            --p.streamCount;
+            taken->SetOperate(canWrite, canRead);
+        }
+    }
+    if (!taken) taken = std::make_shared<StreamBuffer>(expectedSize, canWrite, canRead);
+    return taken;
+}
+
+void StreamBufferPool::RecycleStream(const std::shared_ptr<StreamBuffer>& stream) {
+    if (!stream || stream->disposed()) return;
+    auto& p = P();
+    std::lock_guard<std::mutex> lock(p.streamLock);
+    auto& q = p.streamPool[stream->size()];
+    stream->ClearBuffer();
+    stream->ResetStream();
+    ++p.streamCount;
+    q.push_back(stream);
+}
+
+ByteArray StreamBufferPool::GetBuffer(int expectedSize) {
+    if (expectedSize < 1) throw std::invalid_argument(kSizeError);
+    ByteArray taken;
+    {
+        auto& p = P();
+        std::lock_guard<std::mutex> lock(p.bufferLock);
+        auto& q = p.bufferPool[expectedSize];
+        if (!q.empty()) {
+            taken = std::move(q.front());
+            q.pop_front();
+            --p.bufferCount;
+        }
+    }
+    if (!taken) taken = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(expectedSize), 0);
+    return taken;
+}
+
+ByteArray StreamBufferPool::GetBuffer(const StreamBuffer& streamBuffer) {
+    ByteArray a = GetBuffer(streamBuffer.size());
+    streamBuffer.CopyTo(*a, 0, 0, streamBuffer.size());
+    return a;
+}
+
+ByteArray StreamBufferPool::GetBuffer(const StreamBuffer& streamBuffer, int start, int length) {
+    CheckRange(static_cast<size_t>(streamBuffer.size()), start, length);
+    ByteArray a = GetBuffer(length);
+    streamBuffer.CopyTo(*a, start, 0, length);
+    return a;
+}
+
+ByteArray StreamBufferPool::DeepCopy(const ByteArray& bytes) {
+    if (!bytes) return nullptr;
+    if (bytes->empty()) return MakeByteArray();
+    ByteArray a = GetBuffer(static_cast<int>(bytes->size()));
+    std::memcpy(a->data(), bytes->data(), bytes->size());
+    return a;
+}
+
+void StreamBufferPool::RecycleBuffer(const ByteArray& buffer) {
+    if (!buffer || buffer->empty()) return;
+    auto& p = P();
+    std::lock_guard<std::mutex> lock(p.bufferLock);
+    if (p.bufferCount > BUFFER_POOL_SIZE) return;
+    auto& q = p.bufferPool[static_cast<int>(buffer->size())];
+    std::fill(buffer->begin(), buffer->end(), 0);
+    ++p.bufferCount;
+    q.push_back(buffer);
+}
+
+int StreamBufferPool::streamCount() {
+    auto& p = P();
+    std::lock_guard<std::mutex> lock(p.streamLock);
+    return p.streamCount;
+}
+
+int StreamBufferPool::bufferCount() {
+    auto& p = P();
+    std::lock_guard<std::mutex> lock(p.bufferLock);
+    return p.bufferCount;
+}
+
+void StreamBufferPool::Clear() {
+    auto& p = P();
+    {
+        std::lock_guard<std::mutex> lock(p.streamLock);
+        p.streamPool.clear();
+        p.streamCount = 0;
+    }
+    std::lock_guard<std::mutex> lock(p.bufferLock);
+    p.bufferPool.clear();
+    p.bufferCount = 0;
+}
+
+}  // namespace CustomDataStruct

@@ -1,0 +1,170 @@
+#include "net/TcpNetwork.h"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+#include "core/Logger.h"
+#include "engine/Log.h"
+#include "net/IPv6SupportMidleware.h"
+#include "net/SocketUtil.h"
+
+namespace Networks {
+
+using CustomDataStruct::MakeByteArray;
+using CustomDataStruct::StreamBuffer;
+using CustomDataStruct::StreamBufferPool;
+
+TcpNetwork::TcpNetwork(int maxBytesOnceSent, int maxReceiveBuffer) : NetworkBase(maxBytesOnceSent, maxReceiveBuffer) {}
+
+TcpNetwork::~TcpNetwork() {
+    Close();
+    JoinConnect();
+    StopAllThread();
+}
+
+void TcpNetwork::Dispose() {
+    mSendMsgQueue.Dispose();
+    Close();
+}
+
+bool TcpNetwork::DoConnect(int& code, std::string& error) {
+    std::string newIp;
+    AddressFamily family = AddressFamily::InterNetwork;
+    IPv6SupportMidleware::getIPType(mIp, std::to_string(mPort), newIp, family);
+    if (!newIp.empty()) mIp = newIp;
+    int fd = sockets::Create(family, SOCK_STREAM, error);
+    if (fd < 0) {
+        code = -4;
+        return false;
+    }
+    JoinConnect();  // a finished earlier attempt
+    uint64_t attempt;
+    {
+        std::lock_guard<std::mutex> lock(mConnLock);
+        mClientSocket = fd;
+        mStatus = SOCKSTAT::CONNECTING;
+        attempt = ++mAttempt;
+    }
+    try {
+        mConnectThread = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
+            ConnectWorker(attempt, fd, family, host, port);
+        });
+    } catch (const std::exception& e) {
+        code = -4;
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void TcpNetwork::JoinConnect() {
+    if (mConnectThread.joinable() && mConnectThread.get_id() != std::this_thread::get_id()) mConnectThread.join();
+}
+
+void TcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) {
+    std::string error;
+    auto result = sockets::Connect(fd, family, SOCK_STREAM, host, port, [&] { return !AttemptCurrent(attempt); }, error);
+    std::lock_guard<std::mutex> lock(mConnLock);
+    // Each completion belongs to its attempt: after Close or a newer Connect it changes nothing
+    // but reports the attempt as ended by the close.
+    if (!AttemptCurrent(attempt) || result == sockets::ConnectResult::Cancelled) {
+        QueueEvent(OnConnect, -3, kLocalClosed);
+        return;
+    }
+    if (result == sockets::ConnectResult::Connected) {
+        OnConnected();
+        return;
+    }
+    mStatus = SOCKSTAT::CLOSED;
+    QueueEvent(OnConnect, -4, error);
+}
+
+void TcpNetwork::StartAllThread() {
+    std::lock_guard<std::recursive_mutex> lock(mThreadLock);
+    NetworkBase::StartAllThread();
+    if (mSendThread.joinable()) return;
+    mSendWork = true;
+    mSendThread = std::thread([this] { SendLoop(); });
+}
+
+void TcpNetwork::StopAllThread() {
+    std::lock_guard<std::recursive_mutex> lock(mThreadLock);
+    NetworkBase::StopAllThread();
+    mSendMsgQueue.Dispose();
+    if (mSendThread.joinable()) {
+        mSendWork = false;
+        mSendSemaphore.ProduceResrouce();
+        mSendThread.join();
+    }
+}
+
+void TcpNetwork::SendMessage(const ByteArray& msgObj) {
+    mSendMsgQueue.Add(msgObj);
+    mSendSemaphore.ProduceResrouce();
+}
+
+void TcpNetwork::SendLoop() {
+    std::vector<ByteArray> list;
+    list.reserve(10);
+    while (mSendWork) {
+        int fd = mClientSocket.load();
+        if (fd < 0 || mStatus.load() != SOCKSTAT::CONNECTED) {
+            // Not connected (yet, or any more): queued arrays wait; poll the state without spinning.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
+        mSendSemaphore.WaitResource();
+        if (mSendMsgQueue.Empty()) continue;
+        mSendMsgQueue.MoveTo(list);
+        int failCode = 0;
+        std::string failMsg;
+        for (auto& msg : list) {
+            if (!mSendWork) break;
+            if (!msg || msg->empty()) continue;
+            if (!sockets::SendAll(fd, msg->data(), msg->size())) {
+                int err = errno;
+                failCode = (mClosing || err == EBADF) ? -1 : -2;
+                failMsg = sockets::ErrnoText(err);
+                break;
+            }
+        }
+        for (auto& msg : list) StreamBufferPool::RecycleBuffer(msg);
+        list.clear();
+        if (failCode != 0) {
+            QueueEvent(OnClosed, failCode, failMsg);
+            break;
+        }
+    }
+    SOCKSTAT expected = SOCKSTAT::CONNECTED;
+    mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
+}
+
+void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
+    auto& data = buffer.GetBuffer();
+    int offset = 0;
+    try {
+        buffer.ResetStream();
+        if (held < 2) return;
+        while (held - offset >= 2) {
+            int length = (data[static_cast<size_t>(offset)] << 8) | data[static_cast<size_t>(offset) + 1];
+            if (held - offset < length + 2) break;
+            // An empty frame gives an empty body (the pool has no arrays of length 0).
+            ByteArray body = length > 0 ? buffer.ToArray(offset + 2, length) : MakeByteArray();
+            mReceiveMsgQueue.Add(std::move(body));
+            offset += length + 2;
+        }
+    } catch (const std::exception& e) {
+        Logger::LogError("Tcp receive package err : {0}\n {1}", {e.what(), engine::Debug::StackTrace()});
+    }
+    // The frames queued so far are consumed whatever happened after them.
+    if (offset > 0) {
+        std::memmove(data.data(), data.data() + offset, static_cast<size_t>(held - offset));
+        held -= offset;
+    }
+}
+
+}  // namespace Networks

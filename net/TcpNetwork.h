@@ -1,0 +1,38 @@
+#pragma once
+// The framed TCP client: frames from the server are a big-endian u16 body length and the body;
+// outgoing arrays are sent unchanged, in order, by a send thread.
+#include <thread>
+
+#include "net/IPv6SupportMidleware.h"
+#include "net/NetworkBase.h"
+
+namespace Networks {
+
+class TcpNetwork : public NetworkBase {
+public:
+    explicit TcpNetwork(int maxBytesOnceSent = 102400, int maxReceiveBuffer = 524288);
+    ~TcpNetwork() override;
+
+    void Dispose() override;
+    void StartAllThread() override;
+    void StopAllThread() override;
+    // Queues the array for the send thread; once sent (or dropped) it belongs to the pool.
+    void SendMessage(const ByteArray& msgObj) override;
+    void DoReceive(CustomDataStruct::StreamBuffer& buffer, int& held) override;
+
+protected:
+    bool DoConnect(int& code, std::string& error) override;
+    void JoinConnect() override;
+
+private:
+    void ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port);
+    void SendLoop();
+
+    std::thread mConnectThread;
+    std::thread mSendThread;
+    std::atomic<bool> mSendWork{false};
+    Semaphore mSendSemaphore;
+    MessageQueue mSendMsgQueue{10};
+};
+
+}  // namespace Networks

@@ -1,0 +1,133 @@
+#pragma once
+// Loopback peers and pumping helpers for the socket client tests.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace net_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes B(std::initializer_list<int> v) {
+    Bytes out;
+    for (int x : v) out.push_back(static_cast<uint8_t>(x));
+    return out;
+}
+inline Bytes S(const std::string& s) { return Bytes(s.begin(), s.end()); }
+inline std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+// Calls step (one frame) until done() or the deadline; false on time-out.
+inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int ms = 3000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Calls step for a while (to see that nothing more arrives).
+inline void PumpFor(const std::function<void()>& step, int ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A TCP listener on a free loopback port, driven from the test thread.
+class LoopbackTcpServer {
+public:
+    LoopbackTcpServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 64);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~LoopbackTcpServer() {
+        for (int c : clients_) ::close(c);
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    // The next connected client, or -1 after ms milliseconds.
+    int Accept(int ms = 3000) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return -1;
+        int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) clients_.push_back(c);
+        return c;
+    }
+    static void Send(int c, const Bytes& b) {
+        size_t off = 0;
+        while (off < b.size()) {
+            ssize_t n = ::send(c, b.data() + off, b.size() - off, MSG_NOSIGNAL);
+            if (n <= 0) return;
+            off += static_cast<size_t>(n);
+        }
+    }
+    // Reads exactly n bytes (fewer when the peer closes or the time runs out).
+    static Bytes Read(int c, size_t n, int ms = 3000) {
+        Bytes out(n);
+        size_t got = 0;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (got < n && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            ssize_t r = ::recv(c, out.data() + got, n - got, 0);
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
+        out.resize(got);
+        return out;
+    }
+    // Closes a client: with reset true the peer sees a reset instead of an orderly end.
+    void CloseClient(int c, bool reset = false) {
+        if (reset) {
+            linger l{1, 0};
+            ::setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        }
+        ::close(c);
+        for (auto& x : clients_)
+            if (x == c) x = -1;
+    }
+    void StopListening() {
+        ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::vector<int> clients_;
+};
+
+// A port on which nothing listens (bound once, then released).
+inline int ClosedPort(int type = SOCK_STREAM) {
+    int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+}  // namespace net_test

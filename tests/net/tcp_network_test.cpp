@@ -1,0 +1,366 @@
+#include "net/TcpNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "engine/Testing.h"
+#include "tests/net/NetTestUtil.h"
+
+using namespace net_test;
+using CustomDataStruct::StreamBuffer;
+using CustomDataStruct::StreamBufferPool;
+using Networks::SOCKSTAT;
+using Networks::TcpNetwork;
+
+namespace {
+
+struct Event {
+    std::string handler;  // "connect" or "closed"
+    int result;
+    std::string msg;
+};
+
+// A client wired to record every body and event it delivers.
+struct Recorder {
+    explicit Recorder(int maxReceiveBuffer = 524288) : client(102400, maxReceiveBuffer) {
+        client.OnConnect = [this](void*, int r, const std::string& m) { events.push_back({"connect", r, m}); };
+        client.OnClosed = [this](void*, int r, const std::string& m) { events.push_back({"closed", r, m}); };
+        client.ReceivePkgHandle = [this](const CustomDataStruct::ByteArray& b) { bodies.push_back(Str(*b)); };
+    }
+    void Pump() { client.UpdateNetwork(); }
+    bool WaitEvents(size_t n, int ms = 3000) {
+        return PumpUntil([this] { Pump(); }, [&] { return events.size() >= n; }, ms);
+    }
+    bool WaitBodies(size_t n, int ms = 3000) {
+        return PumpUntil([this] { Pump(); }, [&] { return bodies.size() >= n; }, ms);
+    }
+    // Connects to the server and returns the accepted peer.
+    int ConnectTo(LoopbackTcpServer& srv) {
+        client.SetHostPort("127.0.0.1", srv.port());
+        client.Connect();
+        int peer = srv.Accept();
+        EXPECT_GE(peer, 0);
+        EXPECT_TRUE(WaitEvents(events.size() + 1));
+        EXPECT_TRUE(client.IsConnect());
+        return peer;
+    }
+    TcpNetwork client;
+    std::vector<std::string> bodies;
+    std::vector<Event> events;
+};
+
+std::string Frame(const std::string& body) {
+    std::string f;
+    f += static_cast<char>(body.size() >> 8);
+    f += static_cast<char>(body.size() & 0xFF);
+    return f + body;
+}
+
+}  // namespace
+
+// The frame reader on its own: what it queues and what it leaves at the front of the buffer.
+TEST(TcpFrameReader, CutsCompleteFramesAndKeepsTheTail) {
+    struct Case {
+        const char* name;
+        Bytes input;
+        std::vector<std::string> bodies;
+        Bytes tail;
+    };
+    Bytes hundred = B({0, 98});
+    hundred.resize(100, 'x');
+    Bytes partial = hundred;
+    for (int x : {0, 10, 1, 2, 3, 4}) partial.push_back(static_cast<uint8_t>(x));
+    std::vector<Case> cases = {
+        {"two frames", B({0, 3, 'a', 'b', 'c', 0, 1, 'z'}), {"abc", "z"}, {}},
+        {"half a header", B({0}), {}, B({0})},
+        {"header only", B({0, 5}), {}, B({0, 5})},
+        {"split body", B({0, 5, 'a', 'b'}), {}, B({0, 5, 'a', 'b'})},
+        {"empty frames", B({0, 0, 0, 1, 'A', 0, 0}), {"", "A", ""}, {}},
+        {"full frame then partial", partial, {std::string(98, 'x')}, B({0, 10, 1, 2, 3, 4})},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TcpNetwork client;
+        std::vector<std::string> got;
+        client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray& b) { got.push_back(Str(*b)); };
+        StreamBuffer buf(256, false, true);
+        buf.CopyFrom(c.input, 0, 0, static_cast<int>(c.input.size()));
+        int held = static_cast<int>(c.input.size());
+        client.DoReceive(buf, held);
+        client.UpdateNetwork();
+        EXPECT_EQ(got, c.bodies);
+        ASSERT_EQ(held, static_cast<int>(c.tail.size()));
+        EXPECT_EQ(Bytes(buf.GetBuffer().begin(), buf.GetBuffer().begin() + held), c.tail);
+    }
+}
+
+TEST(TcpFrameReader, EmptyFramesAreConsumedAndNeverDeliveredTwice) {
+    TcpNetwork client;
+    std::vector<std::string> got;
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray& b) { got.push_back(Str(*b)); };
+    StreamBuffer buf(64, false, true);
+    Bytes first = B({0, 1, 'a', 0, 0, 0, 2});  // a, empty, and the header of a 2-byte frame
+    buf.CopyFrom(first, 0, 0, 7);
+    int held = 7;
+    client.DoReceive(buf, held);
+    ASSERT_EQ(held, 2);
+    Bytes rest = B({'b', 'c'});
+    buf.CopyFrom(rest, 0, held, 2);
+    held += 2;
+    client.DoReceive(buf, held);
+    client.UpdateNetwork();
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "", "bc"}));
+    EXPECT_EQ(held, 0);
+}
+
+TEST(TcpNetworkLoopback, DeliversFramesHoweverTheStreamIsCut) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> writes;  // sent with a pause between them
+        std::vector<std::string> bodies;
+    };
+    std::string big(65535, 'q');
+    big[0] = 'A';
+    big[65534] = 'Z';
+    std::string many;
+    std::vector<std::string> manyBodies;
+    for (int i = 0; i < 2000; ++i) {
+        manyBodies.push_back(std::to_string(i));
+        many += Frame(manyBodies.back());
+    }
+    std::vector<Case> cases = {
+        {"two frames in one write", {B({0, 3, 'a', 'b', 'c', 0, 1, 'z'})}, {"abc", "z"}},
+        {"body split over writes", {B({0, 5, 'a', 'b'}), B({'c', 'd', 'e'})}, {"abcde"}},
+        {"header split over writes", {B({0}), B({3, 'x', 'y', 'z'})}, {"xyz"}},
+        {"lengths 0, 1 and 65535", {S(Frame("") + Frame("1") + Frame(big))}, {"", "1", big}},
+        {"largest frame byte by byte tail", {S(Frame(big).substr(0, 40000)), S(Frame(big).substr(40000))}, {big}},
+        {"many frames in one write", {S(many)}, manyBodies},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackTcpServer srv;
+        Recorder rec;
+        int peer = rec.ConnectTo(srv);
+        for (size_t i = 0; i < c.writes.size(); ++i) {
+            LoopbackTcpServer::Send(peer, c.writes[i]);
+            if (i + 1 < c.writes.size()) {
+                PumpFor([&] { rec.Pump(); }, 30);
+                EXPECT_TRUE(rec.bodies.empty()) << "nothing is delivered before the frame is whole";
+            }
+        }
+        ASSERT_TRUE(rec.WaitBodies(c.bodies.size()));
+        PumpFor([&] { rec.Pump(); }, 20);
+        EXPECT_EQ(rec.bodies, c.bodies);
+    }
+}
+
+TEST(TcpNetworkLoopback, FrameLongerThanTheReceiveBufferEndsTheConnection) {
+    LoopbackTcpServer srv;
+    Recorder rec(64);
+    int peer = rec.ConnectTo(srv);
+    LoopbackTcpServer::Send(peer, S(Frame(std::string(100, 'x'))));
+    ASSERT_TRUE(rec.WaitEvents(2));
+    EXPECT_EQ(rec.events[1].handler, "closed");
+    EXPECT_EQ(rec.events[1].result, -4);
+    EXPECT_EQ(rec.events[1].msg, "Receive from sever no enough buff size:64");
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+    EXPECT_TRUE(rec.bodies.empty());
+}
+
+TEST(TcpNetworkLoopback, ServerClosingMidFrameEndsTheConnection) {
+    LoopbackTcpServer srv;
+    Recorder rec;
+    int peer = rec.ConnectTo(srv);
+    LoopbackTcpServer::Send(peer, S(Frame("whole") + std::string("\x00\x05" "ab", 4)));
+    srv.CloseClient(peer);
+    ASSERT_TRUE(rec.WaitEvents(2));
+    EXPECT_EQ(rec.events[1].result, -3);
+    EXPECT_EQ(rec.events[1].msg, "receive from server 0 bytes,closed it");
+    EXPECT_EQ(rec.bodies, std::vector<std::string>{"whole"});
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+
+    // The socket still exists until Close, which reports the close itself.
+    rec.client.Close();
+    ASSERT_TRUE(rec.WaitEvents(3));
+    EXPECT_EQ(rec.events[2].result, -5);
+    EXPECT_EQ(rec.events[2].msg, "Disconnected!");
+}
+
+TEST(TcpNetworkLoopback, ConnectToAClosedPortFails) {
+    Recorder rec;
+    rec.client.SetHostPort("127.0.0.1", ClosedPort());
+    rec.client.Connect();
+    ASSERT_TRUE(rec.WaitEvents(1));
+    EXPECT_EQ(rec.events[0].handler, "connect");
+    EXPECT_EQ(rec.events[0].result, -4);
+    EXPECT_EQ(rec.events[0].msg, "Connection refused");
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+}
+
+TEST(TcpNetworkLoopback, UnresolvableHostFailsToConnect) {
+    Recorder rec;
+    rec.client.SetHostPort("bad..name", 80);  // rejected by the resolver itself, no query leaves
+    rec.client.Connect();
+    ASSERT_TRUE(rec.WaitEvents(1));
+    EXPECT_EQ(rec.events[0].result, -4);
+    EXPECT_FALSE(rec.events[0].msg.empty());
+}
+
+TEST(TcpNetworkLoopback, LocalCloseReportsTheInterruptedReceiveThenTheClose) {
+    LoopbackTcpServer srv;
+    Recorder rec;
+    rec.client.Close();  // no socket yet: nothing
+    rec.Pump();
+    EXPECT_TRUE(rec.events.empty());
+
+    int peer = rec.ConnectTo(srv);
+    rec.client.Close();
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+    EXPECT_EQ(rec.client.ClientSocket(), -1);
+    ASSERT_TRUE(rec.WaitEvents(3));
+    EXPECT_EQ(rec.events[1].handler, "closed");
+    EXPECT_EQ(rec.events[1].result, -3);
+    EXPECT_EQ(rec.events[2].handler, "closed");
+    EXPECT_EQ(rec.events[2].result, -5);
+    EXPECT_EQ(LoopbackTcpServer::Read(peer, 1, 500).size(), 0u) << "the server sees the end of the stream";
+}
+
+TEST(TcpNetworkLoopback, ConnectOnAConnectedClientClosesTheOldConnectionFirst) {
+    LoopbackTcpServer srv;
+    Recorder rec;
+    int first = rec.ConnectTo(srv);
+    rec.client.Connect();
+    int second = srv.Accept();
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(rec.WaitEvents(4));
+    std::vector<int> codes;
+    for (auto& e : rec.events) codes.push_back(e.result);
+    EXPECT_EQ(codes, (std::vector<int>{0, -3, -5, 0}));
+    EXPECT_TRUE(rec.client.IsConnect());
+    EXPECT_EQ(LoopbackTcpServer::Read(first, 1, 500).size(), 0u);
+    LoopbackTcpServer::Send(second, S(Frame("new")));
+    ASSERT_TRUE(rec.WaitBodies(1));
+    EXPECT_EQ(rec.bodies[0], "new");
+}
+
+TEST(TcpNetworkLoopback, CloseRacingAConnectNeverLeavesItConnected) {
+    LoopbackTcpServer srv;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        Recorder rec;
+        rec.client.SetHostPort("127.0.0.1", srv.port());
+        rec.client.Connect();
+        if (round % 3 == 1) std::this_thread::yield();
+        if (round % 3 == 2) std::this_thread::sleep_for(std::chrono::microseconds(50 * round));
+        if (round % 2) rec.client.Connect();  // a newer attempt replaces the first
+        rec.client.Close();
+        PumpFor([&] { rec.Pump(); }, 15);
+        EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+        EXPECT_FALSE(rec.client.IsConnect());
+        ASSERT_FALSE(rec.events.empty());
+        EXPECT_EQ(rec.events.back().result, -5) << "nothing follows the close";
+        while (srv.Accept(0) >= 0) {
+        }
+    }
+}
+
+TEST(TcpNetworkLoopback, SendsArraysInOrderAndReturnsThemToThePool) {
+    StreamBufferPool::Clear();
+    LoopbackTcpServer srv;
+    Recorder rec;
+    rec.client.SetHostPort("127.0.0.1", srv.port());
+    // Arrays handed over before the connection is up wait in the queue.
+    auto early = CustomDataStruct::MakeByteArray(S("early|"));
+    rec.client.SendMessage(early);
+    rec.client.Connect();
+    int peer = srv.Accept();
+    ASSERT_TRUE(rec.WaitEvents(1));
+
+    std::vector<CustomDataStruct::ByteArray> sent;
+    std::string expected = "early|";
+    for (int i = 0; i < 50; ++i) {
+        auto a = StreamBufferPool::GetBuffer(4);
+        std::string s = "m" + std::to_string(100 + i);
+        std::copy(s.begin(), s.end(), a->begin());
+        expected += s;
+        sent.push_back(a);
+        rec.client.SendMessage(a);
+    }
+    // A large array goes out whole even though the kernel takes it in parts.
+    auto large = StreamBufferPool::GetBuffer(3 << 20);
+    for (size_t i = 0; i < large->size(); ++i) (*large)[i] = static_cast<uint8_t>(i * 7);
+    Bytes largeCopy = *large;
+    rec.client.SendMessage(large);
+
+    Bytes got = LoopbackTcpServer::Read(peer, expected.size() + largeCopy.size(), 10000);
+    ASSERT_EQ(got.size(), expected.size() + largeCopy.size());
+    EXPECT_EQ(Str(Bytes(got.begin(), got.begin() + static_cast<long>(expected.size()))), expected);
+    EXPECT_TRUE(std::equal(largeCopy.begin(), largeCopy.end(), got.begin() + static_cast<long>(expected.size())));
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return large->at(0) == 0 && large->at(7) == 0; }));
+    for (auto& a : sent) EXPECT_EQ(*a, Bytes(4, 0)) << "sent arrays are back in the pool, zero-filled";
+    EXPECT_EQ(*early, Bytes(6, 0));
+}
+
+TEST(TcpNetworkLoopback, SendToAResetPeerReportsAFailureWithoutKillingTheProcess) {
+    LoopbackTcpServer srv;
+    Recorder rec;
+    int peer = rec.ConnectTo(srv);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the send thread waits for work
+    srv.CloseClient(peer, /*reset=*/true);
+    ASSERT_TRUE(rec.WaitEvents(2));
+    EXPECT_EQ(rec.events[1].result, -4);
+    EXPECT_EQ(rec.events[1].msg, "Connection reset by peer");
+    rec.client.SendMessage(CustomDataStruct::MakeByteArray(S("late")));
+    ASSERT_TRUE(rec.WaitEvents(3));
+    EXPECT_EQ(rec.events[2].handler, "closed");
+    EXPECT_EQ(rec.events[2].result, -2);
+}
+
+TEST(TcpNetworkDelivery, RaisingHandlerStopsThePassAndEveryArrayGoesBack) {
+    StreamBufferPool::Clear();
+    TcpNetwork client;
+    StreamBuffer buf(64, false, true);
+    Bytes input = B({0, 1, 'a', 0, 1, 'b', 0, 1, 'c'});
+    buf.CopyFrom(input, 0, 0, 9);
+    int held = 9;
+    client.DoReceive(buf, held);
+    std::vector<std::string> got;
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray& b) {
+        got.push_back(Str(*b));
+        if (got.size() == 2) throw std::runtime_error("boom");
+    };
+    engine::testing::LogCapture log;
+    client.UpdateNetwork();
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(log.contains("Got the fucking exception :boom"));
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 3);
+    client.UpdateNetwork();
+    EXPECT_EQ(got.size(), 2u) << "the third body was dropped with the pass";
+}
+
+TEST(TcpNetworkDelivery, BodiesWithoutAHandlerAreDropped) {
+    TcpNetwork client;
+    StreamBuffer buf(64, false, true);
+    Bytes input = B({0, 1, 'a'});
+    buf.CopyFrom(input, 0, 0, 3);
+    int held = 3;
+    client.DoReceive(buf, held);
+    client.UpdateNetwork();
+    int calls = 0;
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray&) { ++calls; };
+    client.UpdateNetwork();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(TcpNetworkDelivery, EventsKeepTheHandlerTheyWereQueuedWith) {
+    Recorder rec;
+    rec.client.SetHostPort("127.0.0.1", ClosedPort());
+    rec.client.Connect();
+    // Replace the handler before delivery: the queued event still goes to the first one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    int replaced = 0;
+    rec.client.OnConnect = [&](void*, int, const std::string&) { ++replaced; };
+    ASSERT_TRUE(rec.WaitEvents(1));
+    EXPECT_EQ(replaced, 0);
+}
