@@ -10,4 +10,11 @@ set(GLYPH_DEBUG_BUILD_VER "glyphhost-dev" CACHE STRING "Build tag shown by Logge
 set(GLYPH_REACHABILITY_HOST "www.google.com" CACHE STRING "Host name resolved by NetworkManager.IsInternetAvailable")
 set(GLYPH_COUNTRY_SERVICE_URL "http://ip-api.com/json" CACHE STRING "IP geolocation JSON endpoint read by GetCountry")
 
+# Text cipher keys of the scripts: DES key and initialisation vector (8 bytes each, hexadecimal),
+# AES-256 key (32 characters) and initialisation vector (16 characters), used as UTF-8 bytes.
+set(GLYPH_DES_KEY "5E2B9D41C7A3F086" CACHE STRING "Default DES key of the script text cipher (hex)")
+set(GLYPH_DES_IV "C4A1E97B3F56D20A" CACHE STRING "Default DES initialisation vector of the script text cipher (hex)")
+set(GLYPH_AES_KEY "TileQuestBoard_Brambles_Lattice7" CACHE STRING "Default AES key of the script text cipher (32 characters)")
+set(GLYPH_AES_IV "Tamblyre:Oxvilde" CACHE STRING "Default AES initialisation vector of the script text cipher (16 characters)")
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)

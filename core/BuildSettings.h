@@ -6,4 +6,9 @@ extern const char* const kScriptPublicKey;
 extern const char* const kDebugBuildVer;
 extern const char* const kReachabilityHost;   // NetworkManager
 extern const char* const kCountryServiceUrl;  // GetCountry
+// Script text ciphers: DES key and IV as hexadecimal texts, AES key and IV as texts.
+extern const char* const kDesKeyHex;
+extern const char* const kDesIvHex;
+extern const char* const kAesKey;
+extern const char* const kAesIv;
 }  // namespace build_settings

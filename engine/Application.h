@@ -55,8 +55,12 @@ public:
     static void RemoveLogMessageReceived(int id);
 };
 
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+
 class Screen {
 public:
+    static ScreenOrientation orientation();  // Portrait until set
+    static void set_orientation(ScreenOrientation o);
     static int width();
     static int height();
     static float dpi();

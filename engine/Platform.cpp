@@ -27,6 +27,7 @@ struct ScreenState {
     int width = 1080, height = 1920;
     int resW = 1080, resH = 1920;
     float dpi = 420;
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 ScreenState g_screen;
 
@@ -230,6 +231,8 @@ void Screen::SetResolution(int w, int h, bool) {
     g_screen.width = w;
     g_screen.height = h;
 }
+ScreenOrientation Screen::orientation() { return g_screen.orientation; }
+void Screen::set_orientation(ScreenOrientation o) { g_screen.orientation = o; }
 int Screen::resolutionWidth() { return g_screen.resW; }
 int Screen::resolutionHeight() { return g_screen.resH; }
 
