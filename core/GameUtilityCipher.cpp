@@ -191,6 +191,18 @@ PKeyCtx RsaCtx(EVP_PKEY* key, bool encrypt) {
     return ctx;
 }
 
+using RsaOp = int (*)(EVP_PKEY_CTX*, unsigned char*, size_t*, const unsigned char*, size_t);
+
+// Runs an RSA encryption or decryption: sizes the output first, then fills it.
+GameUtility::Bytes RsaRun(EVP_PKEY_CTX* ctx, RsaOp op, const GameUtility::Bytes& in, const char* what) {
+    size_t len = 0;
+    if (op(ctx, nullptr, &len, in.data(), in.size()) <= 0) throw std::runtime_error(OpenSslError(what));
+    GameUtility::Bytes out(len);
+    if (op(ctx, out.data(), &len, in.data(), in.size()) <= 0) throw std::runtime_error(OpenSslError(what));
+    out.resize(len);
+    return out;
+}
+
 }  // namespace
 
 GameUtility::Bytes GameUtility::_KEY = HexBytes(build_settings::kDesKeyHex);
@@ -272,28 +284,15 @@ bool GameUtility::IsBase64(std::string_view base64) {
 std::string GameUtility::RSAEncryption(std::string_view express, const std::optional<std::string>& KeyContainerName) {
     PKey key = OpenContainer(KeyContainerName);
     PKeyCtx ctx = RsaCtx(key.get(), true);
-    const Bytes in = Utf8Bytes(express);
-    size_t len = 0;
-    if (EVP_PKEY_encrypt(ctx.get(), nullptr, &len, in.data(), in.size()) <= 0)
-        throw std::runtime_error(OpenSslError("RSA encryption failed"));
-    Bytes out(len);
-    if (EVP_PKEY_encrypt(ctx.get(), out.data(), &len, in.data(), in.size()) <= 0)
-        throw std::runtime_error(OpenSslError("RSA encryption failed"));
-    out.resize(len);
-    return ToBase64(out);
+    return ToBase64(RsaRun(ctx.get(), EVP_PKEY_encrypt, Utf8Bytes(express), "RSA encryption failed"));
 }
 
 std::string GameUtility::RSADecrypt(std::string_view ciphertext, const std::optional<std::string>& KeyContainerName) {
     const Bytes in = FromBase64(ciphertext);
     PKey key = OpenContainer(KeyContainerName);
     PKeyCtx ctx = RsaCtx(key.get(), false);
-    size_t len = 0;
-    if (EVP_PKEY_decrypt(ctx.get(), nullptr, &len, in.data(), in.size()) <= 0)
-        throw std::runtime_error(OpenSslError("RSA decryption failed"));
-    Bytes out(len);
-    if (EVP_PKEY_decrypt(ctx.get(), out.data(), &len, in.data(), in.size()) <= 0)
-        throw std::runtime_error(OpenSslError("RSA decryption failed"));
-    return DataUtils::DecodeUtf8(out.data(), len);
+    const Bytes out = RsaRun(ctx.get(), EVP_PKEY_decrypt, in, "RSA decryption failed");
+    return DataUtils::DecodeUtf8(out.data(), out.size());
 }
 
 // ---- DES and AES ----

@@ -23,6 +23,15 @@ Transform* TransformOf(GameObject* go) {
     return go->transform();
 }
 
+// Replaces one coordinate (0 x, 1 y, 2 z) of the world or local position.
+void SetCoordinate(GameObject* go, bool world, int axis, float v) {
+    Transform* t = TransformOf(go);
+    Vector3 p = world ? t->position() : t->localPosition();
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v;
+    if (world) t->set_position(p);
+    else t->set_localPosition(p);
+}
+
 template <class T>
 void Require(const T& p, const char* name) {
     if (!p) throw std::invalid_argument(std::string("Value cannot be null. (Parameter '") + name + "')");
@@ -43,36 +52,12 @@ void GameUtility::InitScreenMacthMode(engine::CanvasScaler* scaler, const engine
 void GameUtility::SetPosition(GameObject* go, float x, float y, float z) { TransformOf(go)->set_position({x, y, z}); }
 void GameUtility::SetLocalPosition(GameObject* go, float x, float y, float z) { TransformOf(go)->set_localPosition({x, y, z}); }
 
-void GameUtility::SetPositionX(GameObject* go, float x) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->position();
-    t->set_position({x, p.y, p.z});
-}
-void GameUtility::SetPositionY(GameObject* go, float y) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->position();
-    t->set_position({p.x, y, p.z});
-}
-void GameUtility::SetPositionZ(GameObject* go, float z) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->position();
-    t->set_position({p.x, p.y, z});
-}
-void GameUtility::SetLocalPositionX(GameObject* go, float x) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->localPosition();
-    t->set_localPosition({x, p.y, p.z});
-}
-void GameUtility::SetLocalPositionY(GameObject* go, float y) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->localPosition();
-    t->set_localPosition({p.x, y, p.z});
-}
-void GameUtility::SetLocalPositionZ(GameObject* go, float z) {
-    Transform* t = TransformOf(go);
-    Vector3 p = t->localPosition();
-    t->set_localPosition({p.x, p.y, z});
-}
+void GameUtility::SetPositionX(GameObject* go, float x) { SetCoordinate(go, true, 0, x); }
+void GameUtility::SetPositionY(GameObject* go, float y) { SetCoordinate(go, true, 1, y); }
+void GameUtility::SetPositionZ(GameObject* go, float z) { SetCoordinate(go, true, 2, z); }
+void GameUtility::SetLocalPositionX(GameObject* go, float x) { SetCoordinate(go, false, 0, x); }
+void GameUtility::SetLocalPositionY(GameObject* go, float y) { SetCoordinate(go, false, 1, y); }
+void GameUtility::SetLocalPositionZ(GameObject* go, float z) { SetCoordinate(go, false, 2, z); }
 
 void GameUtility::SetRotation(GameObject* go, float x, float y, float z, float w) { TransformOf(go)->set_rotation({x, y, z, w}); }
 void GameUtility::SetLocalRotation(GameObject* go, float x, float y, float z, float w) {

@@ -134,20 +134,31 @@ void WriteReplacing(const fs::path& p, std::string_view data, bool clearReadOnly
     ReplaceFile(p, ExistingMode(p), [&](int fd) { WriteAll(fd, data.data(), data.size(), p); });
 }
 
-std::string ReadAll(const fs::path& p) {
-    Fd in(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) ThrowErrno("open", p);
-    std::string out;
+// Hands every chunk of the descriptor's content to fn until the end.
+template <class Fn>
+void ReadChunks(int fd, const fs::path& p, Fn fn) {
     char buf[65536];
     for (;;) {
-        ssize_t n = ::read(in.fd, buf, sizeof buf);
+        ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             ThrowErrno("read", p);
         }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
+        if (n == 0) return;
+        fn(buf, static_cast<size_t>(n));
     }
+}
+
+int OpenForReading(const fs::path& p) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowErrno("open", p);
+    return fd;
+}
+
+std::string ReadAll(const fs::path& p) {
+    Fd in(OpenForReading(p));
+    std::string out;
+    ReadChunks(in.fd, p, [&](const char* d, size_t n) { out.append(d, n); });
     return out;
 }
 
@@ -158,21 +169,11 @@ std::string DecodeText(std::string_view bytes) {
 }
 
 void CopyReplacing(const fs::path& from, const fs::path& to) {
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) ThrowErrno("open", from);
+    Fd in(OpenForReading(from));
     struct stat st;
     if (::fstat(in.fd, &st) != 0) ThrowErrno("stat", from);
     ReplaceFile(to, st.st_mode & 07777, [&](int fd) {
-        char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(in.fd, buf, sizeof buf);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ThrowErrno("read", from);
-            }
-            if (n == 0) break;
-            WriteAll(fd, buf, static_cast<size_t>(n), to);
-        }
+        ReadChunks(in.fd, from, [&](const char* d, size_t n) { WriteAll(fd, d, n, to); });
     });
 }
 
@@ -246,6 +247,32 @@ std::string Md5Hex(const void* data, size_t size) {
     unsigned int len = 0;
     if (!EVP_Digest(data, size, md, &len, EVP_md5(), nullptr)) throw std::runtime_error("MD5 digest failed");
     return Hex(md, len);
+}
+
+// The three whole-file writers: refuse an empty name, else replace the file, or log one line.
+bool SafeWrite(const char* op, std::string_view file, std::string_view data) {
+    if (file.empty()) return false;
+    try {
+        WriteReplacing(P(file), data, true);
+        return true;
+    } catch (const std::exception& e) {
+        Logger::LogError(std::string(op) + " failed! path = " + S(file) + " with err = " + ErrMessage(e));
+        return false;
+    }
+}
+
+// The three whole-file readers: nothing for an empty name or a missing file, else the content
+// turned into the result, or one line and nothing.
+template <class Convert>
+auto SafeRead(const char* op, std::string_view file, Convert convert) -> std::optional<decltype(convert(std::string()))> {
+    if (!GameUtility::CheckFileExists(file)) return std::nullopt;
+    try {
+        ClearReadOnly(P(file));
+        return convert(ReadAll(P(file)));
+    } catch (const std::exception& e) {
+        Logger::LogError(std::string(op) + " failed! path = " + S(file) + " with err = " + ErrMessage(e));
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -369,38 +396,17 @@ void GameUtility::DeleteDirectory(std::string_view dirPath) {
 // ---- Safe operations ----
 
 bool GameUtility::SafeWriteAllBytes(std::string_view outFile, const Bytes& outBytes) {
-    if (outFile.empty()) return false;
-    try {
-        WriteReplacing(P(outFile), {reinterpret_cast<const char*>(outBytes.data()), outBytes.size()}, true);
-        return true;
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeWriteAllBytes failed! path = " + S(outFile) + " with err = " + ErrMessage(e));
-        return false;
-    }
+    return SafeWrite("SafeWriteAllBytes", outFile, {reinterpret_cast<const char*>(outBytes.data()), outBytes.size()});
 }
 
 bool GameUtility::SafeWriteAllLines(std::string_view outFile, const StringList& outLines) {
-    if (outFile.empty()) return false;
-    try {
-        std::string text;
-        for (const std::string& line : outLines) (text += line) += '\n';
-        WriteReplacing(P(outFile), text, true);
-        return true;
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeWriteAllLines failed! path = " + S(outFile) + " with err = " + ErrMessage(e));
-        return false;
-    }
+    std::string text;
+    for (const std::string& line : outLines) (text += line) += '\n';
+    return SafeWrite("SafeWriteAllLines", outFile, text);
 }
 
 bool GameUtility::SafeWriteAllText(std::string_view outFile, std::string_view text) {
-    if (outFile.empty()) return false;
-    try {
-        WriteReplacing(P(outFile), text, true);
-        return true;
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeWriteAllText failed! path = " + S(outFile) + " with err = " + ErrMessage(e));
-        return false;
-    }
+    return SafeWrite("SafeWriteAllText", outFile, text);
 }
 
 bool GameUtility::SafeStreamWriteText(std::string_view path, std::string_view text) {
@@ -440,22 +446,12 @@ bool GameUtility::SafeAppendToFile(std::string_view filename, std::string_view t
 }
 
 std::optional<GameUtility::Bytes> GameUtility::SafeReadAllBytes(std::string_view inFile) {
-    if (!CheckFileExists(inFile)) return std::nullopt;
-    try {
-        ClearReadOnly(P(inFile));
-        std::string data = ReadAll(P(inFile));
-        return Bytes(data.begin(), data.end());
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeReadAllBytes failed! path = " + S(inFile) + " with err = " + ErrMessage(e));
-        return std::nullopt;
-    }
+    return SafeRead("SafeReadAllBytes", inFile, [](std::string data) { return Bytes(data.begin(), data.end()); });
 }
 
 std::optional<GameUtility::StringList> GameUtility::SafeReadAllLines(std::string_view inFile) {
-    if (!CheckFileExists(inFile)) return std::nullopt;
-    try {
-        ClearReadOnly(P(inFile));
-        const std::string text = DecodeText(ReadAll(P(inFile)));
+    return SafeRead("SafeReadAllLines", inFile, [](std::string data) {
+        const std::string text = DecodeText(data);
         StringList lines;
         size_t start = 0;
         while (start < text.size()) {
@@ -468,21 +464,11 @@ std::optional<GameUtility::StringList> GameUtility::SafeReadAllLines(std::string
             start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
         }
         return lines;
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeReadAllLines failed! path = " + S(inFile) + " with err = " + ErrMessage(e));
-        return std::nullopt;
-    }
+    });
 }
 
 std::optional<std::string> GameUtility::SafeReadAllText(std::string_view inFile) {
-    if (!CheckFileExists(inFile)) return std::nullopt;
-    try {
-        ClearReadOnly(P(inFile));
-        return DecodeText(ReadAll(P(inFile)));
-    } catch (const std::exception& e) {
-        Logger::LogError("SafeReadAllText failed! path = " + S(inFile) + " with err = " + ErrMessage(e));
-        return std::nullopt;
-    }
+    return SafeRead("SafeReadAllText", inFile, [](std::string data) { return DecodeText(data); });
 }
 
 std::string GameUtility::SafeStreamRead(std::string_view path) {
@@ -599,20 +585,10 @@ std::string GameUtility::GetFileHash(std::string_view filename) {
     if (!CheckFileExists(filename)) return "";
     try {
         const fs::path p = P(filename);
-        Fd in(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-        if (in.fd < 0) ThrowErrno("open", p);
+        Fd in(OpenForReading(p));
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         if (!ctx || !EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr)) throw std::runtime_error("MD5 digest failed");
-        char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(in.fd, buf, sizeof buf);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ThrowErrno("read", p);
-            }
-            if (n == 0) break;
-            EVP_DigestUpdate(ctx.get(), buf, static_cast<size_t>(n));
-        }
+        ReadChunks(in.fd, p, [&](const char* d, size_t n) { EVP_DigestUpdate(ctx.get(), d, n); });
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int len = 0;
         EVP_DigestFinal_ex(ctx.get(), md, &len);
