@@ -1,0 +1,41 @@
+// Lua bindings of textures, render textures and sprites.
+#include "engine/Texture.h"
+#include "scripting/lua/LuaEnv.h"
+
+GLYPH_LUA_BINDINGS(Texture) {
+    using namespace engine;
+    lua::Class<Texture>("UnityEngine.Texture")
+        .Base<Object>()
+        .Property("width", &Texture::width)
+        .Property("height", &Texture::height);
+
+    lua::Class<Texture2D>("UnityEngine.Texture2D")
+        .Base<Texture>()
+        .CtorFn([](int w, int h) { return std::make_shared<Texture2D>(w, h); })
+        .Method("GetPixel", &Texture2D::GetPixel)
+        .Method("SetPixel", &Texture2D::SetPixel)
+        .Method("Apply", [](Texture2D& t) { t.Apply(); })
+        .Method("LoadImage", &Texture2D::LoadImage)
+        .Method("EncodeToPNG", &Texture2D::EncodeToPNG)
+        .Method("ReadPixels", [](Texture2D& t, const Rect& r, int x, int y) { t.ReadPixels(r, x, y); });
+
+    lua::Class<RenderTexture>("UnityEngine.RenderTexture")
+        .Base<Texture>()
+        .CtorFn([](int w, int h, int depth) { return std::make_shared<RenderTexture>(w, h, depth); })
+        .Method("DiscardContents", &RenderTexture::DiscardContents)
+        .StaticProperty("active", &RenderTexture::active, &RenderTexture::set_active)
+        .Static("GetTemporary", [](int w, int h) { return RenderTexture::GetTemporary(w, h); })
+        .Static("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
+        .Static("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
+
+    lua::Class<Sprite>("UnityEngine.Sprite")
+        .Base<Object>()
+        .Property("texture", &Sprite::texture)
+        .Property("rect", &Sprite::rect)
+        .Property("pivot", &Sprite::pivot)
+        .Property("pixelsPerUnit", &Sprite::pixelsPerUnit)
+        .Static("Create", [](std::shared_ptr<Texture2D> t, const Rect& r, const Vector2& pivot) { return Sprite::Create(std::move(t), r, pivot); })
+        .Static("Create", [](std::shared_ptr<Texture2D> t, const Rect& r, const Vector2& pivot, float ppu) {
+            return Sprite::Create(std::move(t), r, pivot, ppu);
+        });
+}
