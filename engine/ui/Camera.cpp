@@ -5,6 +5,8 @@
 
 #include "engine/Application.h"
 #include "engine/Serialization.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/JsonFields.h"
 
 namespace engine {
@@ -37,6 +39,45 @@ void Camera::OnEnable() { Enabled().push_back(Handle<Camera>(this)); }
 void Camera::OnDisable() {
     auto& l = Enabled();
     l.erase(std::remove_if(l.begin(), l.end(), [this](const Handle<Camera>& h) { return h.get() == this; }), l.end());
+}
+
+void Camera::Update() {
+    auto cams = allCameras();
+    bool driver = !cams.empty() && cams.front() == this;
+    if (driver && !mouseDriver_) mouseCursor_ = Input::latest();
+    mouseDriver_ = driver;
+    if (driver) RunMouseEvents();
+}
+
+void Camera::RunMouseEvents() {
+    using K = MouseEvents::Kind;
+    Handle<Camera> self(this);
+    for (auto& e : Input::Read(mouseCursor_)) {
+        if (e.button != 0 && (e.kind == PointerInput::Kind::Down || e.kind == PointerInput::Kind::Up)) continue;
+        if (e.kind == PointerInput::Kind::Down) {
+            GameObject* hit = MouseEvents::Pick(e.position);
+            mousePressed_ = Handle<GameObject>(hit);
+            if (hit) MouseEvents::Send(hit, K::Down);
+        } else if (e.kind == PointerInput::Kind::Up) {
+            Handle<GameObject> pressed = mousePressed_;
+            mousePressed_ = nullptr;
+            if (!pressed) continue;
+            MouseEvents::Send(pressed.get(), K::Up);
+            if (pressed && MouseEvents::Pick(e.position) == pressed.get()) MouseEvents::Send(pressed.get(), K::UpAsButton);
+        }
+        if (!self) return;
+    }
+    // Once per frame: hover changes, the hover itself, and the drag of a held press.
+    Vector3 mp = Input::mousePosition();
+    Handle<GameObject> now(MouseEvents::Pick({mp.x, mp.y}));
+    if (!(now == mouseOver_)) {
+        Handle<GameObject> old = mouseOver_;
+        mouseOver_ = now;
+        if (old) MouseEvents::Send(old.get(), K::Exit);
+        if (now) MouseEvents::Send(now.get(), K::Enter);
+    }
+    if (GameObject* over = mouseOver_.get()) MouseEvents::Send(over, K::Over);
+    if (GameObject* held = mousePressed_.get(); held && Input::GetMouseButton(0)) MouseEvents::Send(held, K::Drag);
 }
 
 Rect Camera::pixelRect() const {

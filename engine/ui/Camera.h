@@ -1,6 +1,7 @@
 #pragma once
 // Cameras: projection, the viewport on the screen, and conversions between world, viewport and
 // screen points. A camera looks along its transform's forward (+z) axis; screen y grows upward.
+#include <cstdint>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -49,6 +50,14 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The first enabled camera delivers the colliders' mouse events of the frame.
+    void Update() override;
+
+private:
+    bool mouseDriver_ = false;
+    uint64_t mouseCursor_ = 0;
+    Handle<GameObject> mouseOver_, mousePressed_;
+    void RunMouseEvents();
 };
 
 }  // namespace engine

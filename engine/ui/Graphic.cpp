@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Material.h"
 #include "engine/Serialization.h"
+#include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/JsonFields.h"
 #include "engine/ui/RectTransform.h"
@@ -61,11 +63,116 @@ bool Graphic::Raycast(const Vector2& sp, Camera* cam) const {
     return true;
 }
 
-// Fields: color [r, g, b, a], raycastTarget, cull.
-void Graphic::Deserialize(const nlohmann::json& f, SerializationContext&) {
+std::shared_ptr<Material> Graphic::defaultGraphicMaterial() {
+    static std::shared_ptr<Material> m = [] {
+        auto mat = std::make_shared<Material>("UI/Default");
+        mat->set_name("Default UI Material");
+        return mat;
+    }();
+    return m;
+}
+
+std::shared_ptr<Material> Graphic::material() const { return material_ ? material_ : defaultGraphicMaterial(); }
+
+// Fields: color [r, g, b, a], raycastTarget, cull, material {"asset": path}.
+void Graphic::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
     fields::Col(f, "color", color_);
     fields::Get(f, "raycastTarget", raycastTarget);
     fields::Get(f, "cull", cull);
+    if (auto it = f.find("material"); it != f.end() && !it->is_null()) material_ = ctx.ResolveAssetAs<Material>(*it);
+}
+
+// ---------------------------------------------------------------- Image
+
+GLYPH_REGISTER_COMPONENT(Image);
+
+void Image::set_fillAmount(float f) {
+    fillAmount_ = std::clamp(f, 0.0f, 1.0f);
+    SetVerticesDirty();
+}
+
+void Image::SetNativeSize() {
+    auto& s = overrideSprite();
+    RectTransform* rt = rectTransform();
+    if (!s || !rt) return;
+    rt->set_anchorMax(rt->anchorMin());
+    rt->set_sizeDelta({s->rect().width, s->rect().height});
+}
+
+// Fields: those of a graphic, and sprite {"asset": path}, type (0 simple, 1 sliced, 2 tiled,
+// 3 filled), preserveAspect, fillCenter, fillAmount.
+void Image::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
+    Graphic::Deserialize(f, ctx);
+    if (auto it = f.find("sprite"); it != f.end() && !it->is_null()) sprite_ = ctx.ResolveAssetAs<Sprite>(*it);
+    fields::Enum(f, "type", type);
+    fields::Get(f, "preserveAspect", preserveAspect);
+    fields::Get(f, "fillCenter", fillCenter);
+    if (fields::Get(f, "fillAmount", fillAmount_)) fillAmount_ = std::clamp(fillAmount_, 0.0f, 1.0f);
+}
+
+// ---------------------------------------------------------------- Text
+
+GLYPH_REGISTER_COMPONENT(Text);
+
+void Text::set_text(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    SetVerticesDirty();
+}
+
+TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents) const {
+    TextGenerationSettings s;
+    s.font = font_ ? font_ : Font::GetDefault();
+    s.fontSize = fontSize_;
+    s.fontStyle = fontStyle;
+    s.lineSpacing = lineSpacing;
+    s.richText = supportRichText;
+    s.color = color();
+    s.generationExtents = extents;
+    RectTransform* rt = rectTransform();
+    s.pivot = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
+    s.textAnchor = alignment;
+    s.horizontalOverflow = horizontalOverflow;
+    s.verticalOverflow = verticalOverflow;
+    return s;
+}
+
+const TextGenerator& Text::cachedTextGenerator() {
+    RectTransform* rt = rectTransform();
+    Vector2 size = rt ? Vector2{rt->rect().width, rt->rect().height} : Vector2{0, 0};
+    if (verticesDirty() || !(size == generatedFor_)) {
+        generator_.Populate(text_, GetGenerationSettings(size));
+        generatedFor_ = size;
+        ClearVerticesDirty();
+    }
+    return generator_;
+}
+
+float Text::preferredWidth() {
+    TextGenerator g;
+    return g.GetPreferredWidth(text_, GetGenerationSettings({0, 0}));
+}
+
+float Text::preferredHeight() {
+    RectTransform* rt = rectTransform();
+    TextGenerator g;
+    return g.GetPreferredHeight(text_, GetGenerationSettings({rt ? rt->rect().width : 0, 0}));
+}
+
+// Fields: those of a graphic, and text, fontSize, fontStyle (0 normal, 1 bold, 2 italic, 3 both),
+// lineSpacing, supportRichText, alignment (0 upper left .. 8 lower right), horizontalOverflow
+// (0 wrap, 1 overflow), verticalOverflow (0 truncate, 1 overflow).
+void Text::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
+    Graphic::Deserialize(f, ctx);
+    fields::Get(f, "text", text_);
+    fields::Get(f, "fontSize", fontSize_);
+    fields::Enum(f, "fontStyle", fontStyle);
+    fields::Get(f, "lineSpacing", lineSpacing);
+    fields::Get(f, "supportRichText", supportRichText);
+    fields::Enum(f, "alignment", alignment);
+    fields::Enum(f, "horizontalOverflow", horizontalOverflow);
+    fields::Enum(f, "verticalOverflow", verticalOverflow);
+    SetVerticesDirty();
 }
 
 std::vector<Graphic*> GraphicRegistry::GetGraphicsForCanvas(const Canvas* canvas) {
