@@ -101,7 +101,11 @@ int CreateTempBeside(const fs::path& target, fs::path& tmp) {
 // Fills a temporary file beside target through fill(fd), gives it mode (when set), then renames it
 // over target. On any failure the temporary goes and target stays as it was.
 template <class Fill>
-void ReplaceFile(const fs::path& target, std::optional<mode_t> mode, Fill fill) {
+void ReplaceFile(const fs::path& path, std::optional<mode_t> mode, Fill fill) {
+    // A link is written through: its target is the file that gets replaced.
+    std::error_code ec;
+    fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
+    if (ec || target.empty()) target = path;
     fs::path tmp;
     Fd out(CreateTempBeside(target, tmp));
     try {
@@ -512,7 +516,9 @@ bool GameUtility::SafeCopyDir(std::string_view fromDir, std::string_view toDir, 
         size_t failed = 0;
         for (const std::string& file : *files) {
             // Listed paths begin with fromDir: swap that prefix for toDir.
-            const std::string target = S(toDir) + file.substr(fromDir.size());
+            std::string rest = file.substr(fromDir.size());
+            if (!rest.empty() && rest.front() != '/' && !toDir.empty() && toDir.back() != '/') rest.insert(0, "/");
+            const std::string target = S(toDir) + rest;
             if (!SafeCopyFile(file, target)) ++failed;
         }
         if (failed > 0)

@@ -228,6 +228,12 @@ TEST(FilesTest, CopyAndRenameReplaceTheTargetOnlyWhenTheyCan) {
     EXPECT_EQ(Read(a), "A2");
     EXPECT_EQ(Read(tmp.path() / "blocked" / "inner"), "i");
 
+    // Writes go through a link to the file it names.
+    fs::create_symlink(b, tmp.path() / "link.txt");
+    ASSERT_TRUE(GU::SafeWriteAllText((tmp.path() / "link.txt").string(), "via link"));
+    EXPECT_TRUE(fs::is_symlink(tmp.path() / "link.txt"));
+    EXPECT_EQ(Read(b), "via link");
+
     MakeReadOnly(a);
     ASSERT_TRUE(GU::SafeRenameFile(a.string(), b.string()));
     EXPECT_FALSE(fs::exists(a));
@@ -245,6 +251,9 @@ TEST(FilesTest, CopyDirFiltersByExtensionAndReplacesOnlyTheLeadingFolder) {
     EXPECT_EQ(Read("out/nested/src/c.png"), "3");
     EXPECT_FALSE(fs::exists("out/b.TXT"));
     EXPECT_FALSE(fs::exists("out/nested/out"));
+
+    ASSERT_TRUE(GU::SafeCopyDir("src/", "out3", GU::StringList{".txt"}));
+    EXPECT_EQ(Read("out3/b.TXT"), "2") << "a source name ending in / keeps the separator";
 
     ASSERT_TRUE(GU::SafeCopyDir("src", "out2", GU::StringList{".png"}, true));
     EXPECT_EQ(GU::GetAllFilesInFolder("out2"), (GU::StringList{"out2/b.TXT"}));
