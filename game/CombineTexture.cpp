@@ -85,6 +85,18 @@ void CombineTexture::Plane::Upload() {
 
 void CombineTexture::SetMapInfo(int width, int hight, int startX, int startY, int endX, int endY, const Vector3& mpos,
                                 const Vector3& mscale) {
+    CheckMapInfo(width, hight, startX, startY, endX, endY);
+    wid = width;
+    hig = hight;
+    bstartx = startX;
+    bstartz = startY;
+    bendx = endX;
+    bendz = endY;
+    mlocalPosition = mpos;
+    mlocalScale = mscale;
+}
+
+void CombineTexture::CheckMapInfo(int width, int hight, int startX, int startY, int endX, int endY) {
     auto refuse = [&](const std::string& why) {
         throw std::invalid_argument("CombineTexture.SetMapInfo(" + std::to_string(width) + ", " + std::to_string(hight) + ", " +
                                     std::to_string(startX) + ", " + std::to_string(startY) + ", " + std::to_string(endX) + ", " +
@@ -94,14 +106,6 @@ void CombineTexture::SetMapInfo(int width, int hight, int startX, int startY, in
         refuse("the grid must have 1 to " + std::to_string(kMaxSide) + " columns and rows");
     if (startX < 0 || startY < 0 || startX > endX || startY > endY || endX >= width || endY >= hight)
         refuse("the drawable range must lie inside the grid");
-    wid = width;
-    hig = hight;
-    bstartx = startX;
-    bstartz = startY;
-    bendx = endX;
-    bendz = endY;
-    mlocalPosition = mpos;
-    mlocalScale = mscale;
 }
 
 int CombineTexture::CellCode(int x, int z) const {
@@ -121,7 +125,9 @@ void CombineTexture::Awake() {
 }
 
 void CombineTexture::Start() {
-    // The geometry was validated when set; the board keeps its own copy from here on.
+    // The values may have been set by hand; a board is only built from a geometry that makes one.
+    // It keeps its own copy from here on.
+    CheckMapInfo(wid, hig, bstartx, bstartz, bendx, bendz);
     wid_ = wid;
     hig_ = hig;
     startx_ = bstartx;

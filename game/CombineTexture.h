@@ -72,6 +72,8 @@ public:
     // does not lie inside a grid of at least one cell and at most kMaxSide cells a side.
     static void SetMapInfo(int width, int hight, int startX, int startY, int endX, int endY, const engine::Vector3& mpos,
                            const engine::Vector3& mscale);
+    // The same check; raises std::invalid_argument when the values do not make a board.
+    static void CheckMapInfo(int width, int hight, int startX, int startY, int endX, int endY);
     // The board once it has woken.
     static CombineTexture* Instance() { return s_instance.get(); }
 
@@ -80,7 +82,8 @@ public:
     static int GetZ(int key) { return key % 1000; }
 
     // Cell operations; cells outside the drawable range are ignored. Before the board has started
-    // they raise std::logic_error.
+    // (or when it could not start: geometry changed by hand to values that make no board) they
+    // raise std::logic_error.
     void Draw(const engine::Vector3& pos, float scale, int color, int camp);
     void DrawCell(int x, int z, int camp, int mycamp, const engine::Color& color);
     void DrawCellColor(int x, int z, int mycamp, int color);

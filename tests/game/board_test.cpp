@@ -413,3 +413,17 @@ TEST(Board, RefusesCellOperationsBeforeItStarts) {
     eng.Frames(1);
     EXPECT_NO_THROW(board->DrawCell(3, 4, 1, 1, kRed));
 }
+
+TEST(Board, GeometrySetByHandIsCheckedWhenItStarts) {
+    engine::testing::ScopedEngine eng;
+    engine::testing::LogCapture logs;
+    CombineTexture::SetMapInfo(21, 31, 0, 2, 20, 29, {-0.51f, 0, -1.074f}, {1.74368f, 1, 1.703805f});
+    CombineTexture::bendx = 40;  // past the 21 columns
+    auto* board = engine::GameObject::Create("board")->AddComponent<CombineTexture>();
+    eng.Frames(2);
+    CombineTexture::bendx = 20;
+    EXPECT_EQ(logs.count(engine::LogType::Exception, "drawable range"), 1);
+    EXPECT_FALSE(board->started());
+    EXPECT_EQ(engine::GameObject::Find("hasOccupy"), nullptr);
+    EXPECT_THROW(board->DrawCell(30, 4, 1, 1, kRed), std::logic_error);
+}
