@@ -18,7 +18,8 @@ struct TrieNode {
     bool IsEndOfWord = false;
 };
 
-class Trie {
+// Made shared (DictSearch keeps it so), so that a node handed out can keep its trie alive.
+class Trie : public std::enable_shared_from_this<Trie> {
 public:
     Trie();
     Trie(const Trie&) = delete;
