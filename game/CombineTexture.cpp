@@ -37,6 +37,15 @@ Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelt
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The four corners of the quad around (x, z) at half size h.
+void WriteQuad(std::vector<Vector3>& v, int index, int x, int z, float h) {
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    v[index + 0] = {fx - h, 0, fz + h};
+    v[index + 1] = {fx + h, 0, fz + h};
+    v[index + 2] = {fx - h, 0, fz - h};
+    v[index + 3] = {fx + h, 0, fz - h};
+}
+
 // Truncation toward zero of a script-given coordinate, kept within a range that cannot overflow.
 bool TruncCoord(float v, long long& out) {
     if (std::isnan(v)) return false;
@@ -60,12 +69,7 @@ void CombineTexture::Cell::SetWillMove(bool state, std::mt19937& rng) {
 void CombineTexture::Cell::SetMeshColor(Plane& plane, const Color& c) const { plane.SetQuadColor(index, c); }
 
 void CombineTexture::Plane::SetQuad(int index, int x, int z, float scale) {
-    const float h = offset * scale;
-    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    Vertexs[index + 0] = {fx - h, 0, fz + h};
-    Vertexs[index + 1] = {fx + h, 0, fz + h};
-    Vertexs[index + 2] = {fx - h, 0, fz - h};
-    Vertexs[index + 3] = {fx + h, 0, fz - h};
+    WriteQuad(Vertexs, index, x, z, offset * scale);
     vdirty = true;
 }
 
@@ -162,11 +166,7 @@ void CombineTexture::CreatePlane(Plane& plane, const char* name, float half, con
     for (int z = 0; z < hig_; ++z) {
         for (int x = 0; x < wid_; ++x) {
             const int i = 4 * (z * wid_ + x);
-            const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-            plane.Vertexs[i + 0] = {fx - half, 0, fz + half};
-            plane.Vertexs[i + 1] = {fx + half, 0, fz + half};
-            plane.Vertexs[i + 2] = {fx - half, 0, fz - half};
-            plane.Vertexs[i + 3] = {fx + half, 0, fz - half};
+            WriteQuad(plane.Vertexs, i, x, z, half);
             uv[i + 0] = {0, 1};
             uv[i + 1] = {1, 1};
             uv[i + 2] = {0, 0};
