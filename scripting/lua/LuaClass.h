@@ -112,7 +112,7 @@ struct Overload final : Invoker {
     static constexpr bool kHasSelf = !std::is_void_v<Self>;
     static constexpr bool kIsOut[] = {Param<Ps>::isOut..., false};
     static constexpr bool kRest[] = {kParamIsRest<Ps>..., false};
-    static constexpr bool kHasRest = N > 0 && kRest[N > 0 ? N - 1 : 0];
+    static constexpr bool kHasRest = N > 0 && std::get<(N > 0 ? N - 1 : 0)>(std::make_tuple(kParamIsRest<Ps>..., false));
     static_assert(ND <= N, "more defaults than parameters");
 
     static constexpr bool Optional(int i) { return i >= N - ND || kIsOut[i] || kRest[i]; }
