@@ -95,9 +95,18 @@ struct WebRequestPump {
     }
 };
 
-WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {}
+static int g_liveRequests = 0;  // main thread only
 
-WebRequest::~WebRequest() { Release(); }
+WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {
+    ++g_liveRequests;
+}
+
+WebRequest::~WebRequest() {
+    Release();
+    --g_liveRequests;
+}
+
+int WebRequest::LiveCount() { return g_liveRequests; }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest(std::move(url), "GET"));

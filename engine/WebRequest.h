@@ -73,8 +73,9 @@ public:
     // for any other scheme.
     static std::string LocalPath(const std::string& url);
 
-    // Number of requests in flight (tests, tools).
+    // Number of requests in flight, and of request objects alive (tests, tools).
     static int ActiveCount();
+    static int LiveCount();
 
 private:
     explicit WebRequest(std::string url, std::string method);

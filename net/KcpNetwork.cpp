@@ -210,14 +210,10 @@ void KcpNetwork::SendFromKCP(const uint8_t* data, int length) {
     if (n < 0) mErrorCode = -2;
 }
 
-void KcpNetwork::Fail(int code) {
-    mErrorCode = code;
-    mErrorPending = true;
-}
-
 void KcpNetwork::ReceiveLoop() {
     auto buffer = StreamBufferPool::GetStream(mMaxReceiveBuffer, false, true);
     auto& data = buffer->GetBuffer();
+    int failCode = 0;
     while (mReceiveWork) {
         int fd = mClientSocket.load();
         if (fd < 0) {
@@ -234,29 +230,41 @@ void KcpNetwork::ReceiveLoop() {
             int err = errno;
             std::string msg = n == 0 ? NetworkBase::kServerClosed : sockets::ErrnoText(err);
             engine::Debug::Log(msg);
-            Fail(n == 0 || err == EBADF ? -3 : -4);
+            failCode = n == 0 || err == EBADF ? -3 : -4;
             break;
         }
         std::lock_guard<std::mutex> lock(locker);
         if (m_kcp) m_kcp->Input(data.data(), static_cast<long>(n));
     }
     StreamBufferPool::RecycleStream(buffer);
+    std::lock_guard<std::mutex> lock(mFailLock);
     SOCKSTAT expected = SOCKSTAT::CONNECTED;
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
+    if (failCode != 0) {
+        mErrorCode = failCode;
+        mErrorPending = true;
+    }
 }
 
 void KcpNetwork::UpdateNetwork() {
-    if (mStatus.load() == SOCKSTAT::CLOSED) {
-        // A receive failure that closed a connected link is still reported, once.
-        if (mErrorPending.exchange(false) && OnException) OnException(mErrorCode.load());
-        return;
+    bool report;
+    int code;
+    {
+        std::lock_guard<std::mutex> lock(mFailLock);
+        code = mErrorCode.load();
+        if (mStatus.load() == SOCKSTAT::CLOSED) {
+            // A receive failure that closed a connected link is still reported, once.
+            report = mErrorPending.exchange(false);
+        } else {
+            report = code < 0;
+            if (report) mErrorPending = false;
+        }
     }
-    int code = mErrorCode.load();
-    if (code < 0) {
-        mErrorPending = false;
+    if (report) {
         if (OnException) OnException(code);
         return;
     }
+    if (mStatus.load() == SOCKSTAT::CLOSED || code < 0) return;
     KcpUpdate();
     UpdatePacket();
 }

@@ -90,7 +90,6 @@ private:
     void UpdatePacket();
     void ReceiveLoop();
     void ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port);
-    void Fail(int code);
 
     std::string mIp;
     int mPort = 0;
@@ -106,8 +105,11 @@ private:
     std::atomic<bool> mReceiveWork{false};
     std::shared_ptr<CustomDataStruct::StreamBuffer> receiveStreamBuffer;
     std::atomic<int> mErrorCode{0};
-    // A receive failure not yet reported (the status may already be CLOSED).
+    // A receive failure not yet reported (the status may already be CLOSED). The receive thread
+    // changes status, code and this flag together under mFailLock, and UpdateNetwork reads them
+    // together, so a failure that closes a connected link is reported exactly once.
     std::atomic<bool> mErrorPending{false};
+    std::mutex mFailLock;
     mutable std::mutex locker;
 
     std::thread mConnectThread;

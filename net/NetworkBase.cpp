@@ -146,10 +146,11 @@ void NetworkBase::ReceiveLoop() {
         failCode = -3;
         failMsg = kLocalClosed;
     }
-    if (failCode != 0) QueueEvent(OnClosed, failCode, failMsg);
-    StreamBufferPool::RecycleStream(buffer);
+    // The status is CLOSED before the failure event can be seen.
     SOCKSTAT expected = SOCKSTAT::CONNECTED;
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
+    if (failCode != 0) QueueEvent(OnClosed, failCode, failMsg);
+    StreamBufferPool::RecycleStream(buffer);
 }
 
 static std::string ExceptionText(std::exception_ptr e) {

@@ -135,6 +135,8 @@ void TcpNetwork::SendLoop() {
         for (auto& msg : list) StreamBufferPool::RecycleBuffer(msg);
         list.clear();
         if (failCode != 0) {
+            SOCKSTAT expected = SOCKSTAT::CONNECTED;
+            mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
             QueueEvent(OnClosed, failCode, failMsg);
             break;
         }
