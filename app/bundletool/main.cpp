@@ -1,0 +1,343 @@
+// bundletool: packs a folder laid out as "Assets/AssetsPackage/..." into asset bundles, the
+// dependency manifest bundle "AssetBundles" and the path-map bundle of "AssetsMap.bytes".
+//
+//   bundletool --source <dir> [--source <dir> ...] --description <file> --output <dir> [--stamp <file>]
+//
+// The description is JSON naming which package paths form bundles:
+//   {"bundles": [
+//      {"path": "Lua"},                   a folder: one bundle of every file below it
+//      {"path": "UI/Prefabs", "pack": "each"},  every file below it a bundle of its own
+//      {"path": "Config/AppConst.asset"}  one file: a bundle of its own
+//   ]}
+// A file goes to the rule with the longest matching path; files that no rule covers are not packed.
+// Bundles are named by the bundle-name rule of the runtime. Asset types come from the extension:
+// .png texture, .sprite sprite, .spriteatlas sprite atlas, .prefab object template, .mat material,
+// .asset record (JSON with "$type"), anything else a text asset (raw bytes). References between
+// assets (a sprite's texture, an atlas's sprites, a material's textures, {"asset": ...} inside an
+// object template) make the referring bundle depend on the referred one.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "assets/AssetBundleConfig.h"
+#include "assets/AssetBundleUtility.h"
+#include "engine/AssetBundle.h"
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+namespace fs = std::filesystem;
+using AssetBundles::AssetBundleConfig;
+using AssetBundles::AssetBundleUtility;
+using engine::AssetType;
+
+namespace {
+
+struct Failure {
+    std::string what;
+};
+
+[[noreturn]] void Fail(const std::string& what) { throw Failure{what}; }
+
+struct Rule {
+    std::string path;  // package path, no trailing "/"
+    bool each = false;
+};
+
+struct Asset {
+    std::string packagePath;
+    fs::path file;
+    AssetType type = AssetType::Text;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> references;  // package paths
+    std::string bundle;
+};
+
+std::vector<uint8_t> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) Fail("cannot read " + p.string());
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    fs::path tmp = p;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) Fail("cannot write " + p.string());
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) Fail("cannot write " + p.string());
+    }
+    fs::rename(tmp, p, ec);
+    if (ec) Fail("cannot write " + p.string() + ": " + ec.message());
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+AssetType TypeOf(const std::string& path) {
+    if (EndsWith(path, ".png")) return AssetType::Texture;
+    if (EndsWith(path, ".sprite")) return AssetType::Sprite;
+    if (EndsWith(path, ".spriteatlas")) return AssetType::SpriteAtlas;
+    if (EndsWith(path, ".prefab")) return AssetType::ObjectTemplate;
+    if (EndsWith(path, ".mat")) return AssetType::Material;
+    if (EndsWith(path, ".asset")) return AssetType::Record;
+    return AssetType::Text;
+}
+
+// A reference as a package path.
+std::string ToPackagePath(const std::string& ref, const std::string& from) {
+    if (ref.rfind("Assets/", 0) == 0) {
+        if (!AssetBundleUtility::IsPackagePath(ref)) Fail(from + " refers to " + ref + ", which is outside Assets/AssetsPackage");
+        return ref.substr(AssetBundleUtility::PackagePathToAssetsPath("").size());
+    }
+    return ref;
+}
+
+void CollectTemplateRefs(const nlohmann::json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        if (auto a = j.find("asset"); a != j.end() && a->is_string() && j.size() <= 2) out.push_back(a->get<std::string>());
+        for (auto& [k, v] : j.items()) CollectTemplateRefs(v, out);
+    } else if (j.is_array()) {
+        for (auto& v : j) CollectTemplateRefs(v, out);
+    }
+}
+
+nlohmann::json ParseJson(const Asset& a) {
+    auto j = nlohmann::json::parse(a.bytes.begin(), a.bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) Fail(a.packagePath + " is not a JSON object");
+    return j;
+}
+
+// Checks the data of an asset and lists what it refers to.
+void Inspect(Asset& a) {
+    std::vector<std::string> refs;
+    switch (a.type) {
+        case AssetType::Texture: {
+            engine::Texture2D probe(1, 1);
+            if (!probe.LoadImage(a.bytes)) Fail(a.packagePath + " is not a PNG image");
+            break;
+        }
+        case AssetType::Sprite: {
+            auto j = ParseJson(a);
+            if (!j.contains("texture") || !j["texture"].is_string()) Fail(a.packagePath + " has no \"texture\"");
+            refs.push_back(j["texture"].get<std::string>());
+            break;
+        }
+        case AssetType::SpriteAtlas: {
+            auto j = ParseJson(a);
+            if (j.contains("sprites")) {
+                if (!j["sprites"].is_array()) Fail(a.packagePath + ": \"sprites\" is not a list");
+                for (auto& s : j["sprites"]) {
+                    if (!s.is_string()) Fail(a.packagePath + ": a sprite reference is not a text");
+                    refs.push_back(s.get<std::string>());
+                }
+            }
+            break;
+        }
+        case AssetType::ObjectTemplate:
+            CollectTemplateRefs(ParseJson(a), refs);
+            break;
+        case AssetType::Material: {
+            auto j = ParseJson(a);
+            if (auto t = j.find("textures"); t != j.end() && t->is_object())
+                for (auto& [k, v] : t->items())
+                    if (v.is_string() && !v.get<std::string>().empty()) refs.push_back(v.get<std::string>());
+            break;
+        }
+        case AssetType::Record: {
+            auto j = ParseJson(a);
+            if (!j.contains("$type") || !j["$type"].is_string()) Fail(a.packagePath + " has no \"$type\"");
+            if (!engine::AssetBundle::HasRecordType(j["$type"].get<std::string>()))
+                Fail(a.packagePath + ": unknown record type " + j["$type"].get<std::string>());
+            break;
+        }
+        default:
+            break;
+    }
+    for (auto& r : refs) a.references.push_back(ToPackagePath(r, a.packagePath));
+}
+
+std::vector<Rule> ReadRules(const fs::path& description) {
+    auto bytes = ReadFile(description);
+    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
+        Fail(description.string() + ": expected {\"bundles\": [...]}");
+    std::vector<Rule> rules;
+    for (auto& r : j["bundles"]) {
+        if (!r.is_object() || !r.contains("path") || !r["path"].is_string())
+            Fail(description.string() + ": every bundle rule needs a \"path\"");
+        Rule rule;
+        rule.path = r["path"].get<std::string>();
+        while (!rule.path.empty() && rule.path.back() == '/') rule.path.pop_back();
+        if (rule.path.empty()) Fail(description.string() + ": empty bundle path");
+        std::string pack = r.value("pack", std::string("folder"));
+        if (pack != "folder" && pack != "each") Fail(description.string() + ": \"pack\" is \"folder\" or \"each\"");
+        rule.each = pack == "each";
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+const Rule* RuleFor(const std::vector<Rule>& rules, const std::string& packagePath) {
+    const Rule* best = nullptr;
+    for (auto& r : rules) {
+        bool match = packagePath == r.path || packagePath.rfind(r.path + "/", 0) == 0;
+        if (match && (!best || r.path.size() > best->path.size())) best = &r;
+    }
+    return best;
+}
+
+int Run(int argc, char** argv) {
+    std::vector<fs::path> sources;
+    fs::path description, output, stamp;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) Fail(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--source") sources.emplace_back(next());
+        else if (a == "--description") description = next();
+        else if (a == "--output") output = next();
+        else if (a == "--stamp") stamp = next();
+        else if (a == "--help" || a == "-h") {
+            std::cout << "usage: bundletool --source <dir> [--source <dir> ...] --description <file> --output <dir>"
+                         " [--stamp <file>]\n";
+            return 0;
+        } else Fail("unknown argument " + a);
+    }
+    if (sources.empty() || description.empty() || output.empty()) Fail("--source, --description and --output are required");
+    engine::Debug::SetEcho(false);
+
+    auto rules = ReadRules(description);
+    const std::string mapBundle = AssetBundleUtility::AssetBundlePathToAssetBundleName(
+        AssetBundleUtility::PackagePathToAssetsPath(AssetBundleConfig::AssetsPathMapFileName));
+
+    // Every packed file, by package path.
+    std::map<std::string, Asset> assets;
+    for (auto& src : sources) {
+        fs::path root = src / "Assets" / AssetBundleConfig::AssetsFolderName;
+        if (!fs::is_directory(root)) Fail(root.string() + " is not a folder");
+        for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+            std::string leaf = it->path().filename().string();
+            if (!leaf.empty() && leaf[0] == '.') {
+                if (it->is_directory()) it.disable_recursion_pending();
+                continue;
+            }
+            if (!it->is_regular_file() || EndsWith(leaf, ".meta")) continue;
+            std::string pkg = fs::relative(it->path(), root).generic_string();
+            if (pkg == AssetBundleConfig::AssetsPathMapFileName) Fail(pkg + " is written by the tool; remove it from the sources");
+            if (pkg.find(',') != std::string::npos || pkg.find('\n') != std::string::npos)
+                Fail(pkg + ": package paths cannot hold commas or line ends");
+            const Rule* rule = RuleFor(rules, pkg);
+            if (!rule) continue;
+            if (assets.count(pkg)) Fail(pkg + " is in more than one source folder");
+            Asset a;
+            a.packagePath = pkg;
+            a.file = it->path();
+            a.type = TypeOf(pkg);
+            a.bytes = ReadFile(it->path());
+            a.bundle = AssetBundleUtility::AssetBundlePathToAssetBundleName(
+                AssetBundleUtility::PackagePathToAssetsPath(rule->each ? pkg : rule->path));
+            if (a.bundle == mapBundle || a.bundle == AssetBundleConfig::AssetBundlesFolderName)
+                Fail(pkg + " would go into the reserved bundle " + a.bundle);
+            Inspect(a);
+            assets.emplace(pkg, std::move(a));
+        }
+    }
+
+    // Bundles, their assets and their direct dependencies.
+    std::map<std::string, std::vector<const Asset*>> bundles;
+    std::map<std::string, std::set<std::string>> deps;
+    for (auto& [pkg, a] : assets) {
+        bundles[a.bundle].push_back(&a);
+        deps[a.bundle];
+        for (auto& ref : a.references) {
+            auto it = assets.find(ref);
+            if (it == assets.end()) Fail(pkg + " refers to " + ref + ", which no bundle holds");
+            if (it->second.bundle != a.bundle) deps[a.bundle].insert(it->second.bundle);
+        }
+    }
+    // A cycle keeps its bundles loaded for ever at run time: refuse it.
+    {
+        std::map<std::string, int> state;  // 1 visiting, 2 done
+        std::function<void(const std::string&, std::vector<std::string>&)> visit = [&](const std::string& b,
+                                                                                     std::vector<std::string>& path) {
+            if (state[b] == 2) return;
+            path.push_back(b);
+            if (state[b] == 1) {
+                std::string text;
+                for (auto& p : path) text += (text.empty() ? "" : " -> ") + p;
+                Fail("bundle dependencies form a cycle: " + text);
+            }
+            state[b] = 1;
+            for (auto& d : deps[b]) visit(d, path);
+            state[b] = 2;
+            path.pop_back();
+        };
+        for (auto& [b, d] : deps) {
+            std::vector<std::string> path;
+            visit(b, path);
+        }
+    }
+
+    std::vector<engine::AssetBundleManifest::Entry> manifestEntries;
+    std::string map;
+    size_t packed = 0;
+    for (auto& [name, list] : bundles) {
+        engine::AssetBundleWriter w;
+        for (const Asset* a : list) {
+            w.Add(AssetBundleUtility::PackagePathToAssetsPath(a->packagePath), a->type, a->bytes);
+            map += name + "," + a->packagePath + "\n";
+            ++packed;
+        }
+        auto bytes = w.Write();
+        WriteFile(output / name, bytes);
+        manifestEntries.push_back({name, engine::Hash128::Compute(bytes.data(), bytes.size()),
+                                   std::vector<std::string>(deps[name].begin(), deps[name].end())});
+    }
+    {
+        engine::AssetBundleWriter w;
+        w.Add(AssetBundleUtility::PackagePathToAssetsPath(AssetBundleConfig::AssetsPathMapFileName), AssetType::Text,
+              std::vector<uint8_t>(map.begin(), map.end()));
+        auto bytes = w.Write();
+        WriteFile(output / mapBundle, bytes);
+        manifestEntries.push_back({mapBundle, engine::Hash128::Compute(bytes.data(), bytes.size()), {}});
+    }
+    {
+        engine::AssetBundleManifest manifest(manifestEntries);
+        std::string json = manifest.ToJson();
+        engine::AssetBundleWriter w;
+        w.Add("AssetBundleManifest", AssetType::Manifest, std::vector<uint8_t>(json.begin(), json.end()));
+        WriteFile(output / AssetBundleConfig::AssetBundlesFolderName, w.Write());
+    }
+    if (!stamp.empty()) WriteFile(stamp, {});
+    std::cout << "bundletool: " << bundles.size() << " bundles, " << packed << " assets -> " << output.string() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const Failure& f) {
+        std::cerr << "bundletool: error: " << f.what << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "bundletool: error: " << e.what() << "\n";
+    }
+    return 1;
+}

@@ -1,0 +1,88 @@
+#include "assets/AssetBundleUtility.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "assets/AssetBundleConfig.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace AssetBundles {
+
+namespace {
+const std::string& PackagePrefix() {
+    static const std::string p = "Assets/" + AssetBundleConfig::AssetsFolderName + "/";
+    return p;
+}
+}  // namespace
+
+std::string AssetBundleUtility::JoinPath(const std::string& a, const std::string& b) {
+    if (b.empty()) return a;
+    if (a.empty() || b.front() == '/') return b;
+    if (a.back() == '/') return a + b;
+    return a + "/" + b;
+}
+
+std::string AssetBundleUtility::GetStreamingAssetsFilePath(const std::string& assetPath) {
+    std::string dir = JoinPath(engine::Application::streamingAssetsPath(), AssetBundleConfig::AssetBundlesFolderName);
+    return assetPath.empty() ? dir : JoinPath(dir, assetPath);
+}
+
+std::string AssetBundleUtility::GetStreamingAssetsDataPath(const std::string& assetPath) {
+    return GetStreamingAssetsFilePath(assetPath);
+}
+
+std::string AssetBundleUtility::GetPersistentDataPath(const std::string& assetPath) {
+    std::string dir = JoinPath(engine::Application::persistentDataPath(), AssetBundleConfig::AssetBundlesFolderName);
+    return assetPath.empty() ? dir : JoinPath(dir, assetPath);
+}
+
+std::string AssetBundleUtility::GetPersistentFilePath(const std::string& assetPath) {
+    return "file://" + GetPersistentDataPath(assetPath);
+}
+
+bool AssetBundleUtility::CheckPersistentFileExsits(const std::string& filePath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(GetPersistentDataPath(filePath), ec);
+}
+
+std::string AssetBundleUtility::GetAssetBundleFileUrl(const std::string& filePath) {
+    if (CheckPersistentFileExsits(filePath)) return GetPersistentFilePath(filePath);
+    return GetStreamingAssetsFilePath(filePath);
+}
+
+std::string AssetBundleUtility::PackagePathToAssetsPath(const std::string& assetPath) { return PackagePrefix() + assetPath; }
+
+bool AssetBundleUtility::IsPackagePath(std::string_view assetPath) { return assetPath.rfind(PackagePrefix(), 0) == 0; }
+
+std::string AssetBundleUtility::AssetsPathToPackagePath(const std::string& assetPath) {
+    if (IsPackagePath(assetPath)) return assetPath.substr(PackagePrefix().size());
+    engine::Debug::Log("error Asset path is not a package path! assetpath = " + assetPath +
+                       ".\npackage path must starts with " + PackagePrefix());
+    return assetPath;
+}
+
+std::string AssetBundleUtility::AssetBundlePathToAssetBundleName(const std::string& assetPath) {
+    if (assetPath.empty()) return {};
+    std::string path = assetPath.rfind("Assets/", 0) == 0 ? AssetsPathToPackagePath(assetPath) : assetPath;
+    std::string out;
+    out.reserve(path.size() + AssetBundleConfig::AssetBundleSuffix.size());
+    for (char c : path) {
+        if (c == ' ') continue;
+        out += c == '.' ? '_' : c;
+    }
+    out += AssetBundleConfig::AssetBundleSuffix;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+bool AssetBundleUtility::IsSafeBundleName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
+    if (name.find("..") != std::string_view::npos) return false;
+    if (name.find('\0') != std::string_view::npos) return false;
+    if (name.size() >= 2 && name[1] == ':') return false;  // drive letter
+    return true;
+}
+
+}  // namespace AssetBundles
