@@ -25,6 +25,7 @@ constexpr int kMaxDepth = 128;
 
 nlohmann::json ToJson(lua_State* L, int idx, int depth) {
     if (depth > kMaxDepth) luaL_error(L, "rapidjson.encode: nesting too deep (reference cycle?)");
+    luaL_checkstack(L, 4, "rapidjson.encode: nesting too deep");
     idx = lua_absindex(L, idx);
     switch (lua_type(L, idx)) {
         case LUA_TNIL: return nullptr;
