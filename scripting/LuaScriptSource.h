@@ -1,0 +1,21 @@
+#pragma once
+// Where the Lua host's module loader finds script modules: the path map and the asset cache of the
+// asset service. A seam so tests can put an in-memory cache in its place.
+#include <memory>
+#include <optional>
+#include <string>
+
+class LuaScriptSource {
+public:
+    virtual ~LuaScriptSource() = default;
+    // The path map: bundle and asset name of a package asset path; false when not mapped.
+    virtual bool MapAssetPath(const std::string& assetPath, std::string& assetbundleName, std::string& assetName) = 0;
+    // The bytes of the text asset cached under assetName; nothing when nothing is cached there or
+    // the cached object is not a text asset.
+    virtual std::optional<std::string> CachedTextBytes(const std::string& assetName) = 0;
+
+    // The source in use (the asset service unless replaced).
+    static LuaScriptSource& Current();
+    // Replaces it; null puts the asset service back.
+    static void Set(std::shared_ptr<LuaScriptSource> source);
+};

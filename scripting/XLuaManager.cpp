@@ -1,0 +1,256 @@
+#include "scripting/XLuaManager.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "ads/EventAnalyze.h"
+#include "core/GameUtility.h"
+#include "core/Logger.h"
+#include "engine/Application.h"
+#include "engine/SceneManager.h"
+#include "launch/AppConst.h"
+#include "platform/Reporter.h"
+#include "scripting/LuaScriptSource.h"
+#include "scripting/LuaUpdater.h"
+#include "scripting/ScriptCipher.h"
+#include "scripting/lua/LuaEnv.h"
+#include "scripting/lua/NativeModules.h"
+
+namespace {
+
+std::string ModulePath(const std::string& name) {
+    std::string p = name;
+    for (char& c : p)
+        if (c == '.') c = '/';
+    return p + ".lua";
+}
+
+// A Lua string literal of any text.
+std::string LuaQuoted(const std::string& s) {
+    std::string out = "'";
+    for (unsigned char c : s) {
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            char buf[6];
+            std::snprintf(buf, sizeof buf, "\\%03u", c);  // three digits: never glued to a following digit
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
+bool ParsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    port = std::stoi(text);
+    return port >= 1 && port <= 65535;
+}
+
+std::optional<std::string> ReadDevFile(const char* folder, std::string& filepath) {
+    filepath = ModulePath(filepath);
+    std::string path = GameUtility::CombinePath(engine::Application::dataPath(), folder, filepath);
+    auto bytes = GameUtility::SafeReadAllBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void LogLuaFailure(const std::exception& e) {
+    if (auto* le = dynamic_cast<const lua::LuaException*>(&e))
+        Logger::LogError("xLua exception : {0}\n {1}", {le->message(), le->stackTrace()});
+    else
+        Logger::LogError("xLua exception : {0}\n {1}", {std::string(e.what()), std::string()});
+}
+
+}  // namespace
+
+XLuaManager::XLuaManager() = default;
+XLuaManager::~XLuaManager() = default;
+
+void XLuaManager::Init() {
+    MonoSingleton<XLuaManager>::Init();
+    assetbundleName_ = "lua.assetbundle";
+    InitLuaEnv();
+    sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([h = engine::Handle<XLuaManager>(this)](engine::Scene, engine::LoadSceneMode) {
+        if (XLuaManager* self = h.get()) self->_OnLevelWasLoaded();
+    });
+}
+
+void XLuaManager::OnDestroy() {
+    if (sceneLoadedId_) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
+    sceneLoadedId_ = 0;
+    if (LuaUpdater* u = luaUpdater.get()) u->OnDispose();
+}
+
+void XLuaManager::InitLuaEnv() {
+    luaEnv = lua::Env::Create();
+    hasGameStart_ = false;
+    if (!luaEnv) {
+        Logger::LogError("InitLuaEnv null!!!");
+        return;
+    }
+    // The host's steps of the error conversion: an information line and a crash report.
+    luaEnv->SetErrorHook([](const std::string& text) {
+        engine::Debug::Log("---cs-PostLuaException--" + text);
+        EventAnalyze::LogError(text);
+    });
+    if (AppConst::LuaEncrypt == EncryptMode::SIGNATURE) {
+        auto key = std::make_shared<script_cipher::PublicKey>(AppConst::publickey);
+        if (!key->valid()) Logger::LogError("XLuaManager: the script public key is not a valid key blob");
+        luaEnv->AddLoader([key](std::string& filepath) -> std::optional<std::string> {
+            auto bytes = CustomLoader(filepath);
+            if (!bytes) return std::nullopt;
+            if (bytes->size() < 128) throw lua::ScriptError(filepath + " length less than 128!");
+            std::string_view all(*bytes);
+            if (!key->Verify(all.substr(0, 128), all.substr(128))) throw lua::ScriptError(filepath + " has invalid signature!");
+            return bytes->substr(128);
+        });
+    } else {
+        luaEnv->AddLoader(&XLuaManager::CustomLoader);
+    }
+    lua::AddNativeModules(*luaEnv);
+}
+
+std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
+    filepath = ModulePath(filepath);
+    std::string assetPath = FormatText("{0}/{1}.bytes", {luaAssetbundleAssetName, filepath});
+    LuaScriptSource& source = LuaScriptSource::Current();
+    std::string bundleName, assetName;
+    if (!source.MapAssetPath(assetPath, bundleName, assetName)) {
+        Logger::LogError("MapAssetPath failed : " + assetPath);
+        return std::nullopt;
+    }
+    auto bytes = source.CachedTextBytes(assetName);
+    if (!bytes) {
+        Logger::LogError("Load lua script failed : " + assetPath + ", You should preload lua assetbundle first!!!");
+        return std::nullopt;
+    }
+    if (AppConst::LuaEncrypt == EncryptMode::XXTEA) return script_cipher::XxteaDecrypt(*bytes, AppConst::xxteakey);
+    return bytes;
+}
+
+std::optional<std::string> XLuaManager::OtherLuaScriptsLoader(std::string& filepath) { return ReadDevFile(otherProfilesFolder, filepath); }
+std::optional<std::string> XLuaManager::FrameworkLoader(std::string& filepath) { return ReadDevFile(gameLuaScriptsFolder, filepath); }
+
+void XLuaManager::SafeDoString(const std::string& scriptContent) {
+    if (!luaEnv || !luaEnv->alive()) return;
+    try {
+        luaEnv->DoString(scriptContent, "chunk");
+    } catch (const std::exception& e) {
+        LogLuaFailure(e);
+    }
+}
+
+void XLuaManager::LoadScript(const std::string& scriptName) { SafeDoString(FormatText("require('{0}')", {scriptName})); }
+
+void XLuaManager::StartDebugger() {
+    Reporter* reporter = engine::FindObjectOfType<Reporter>();
+    if (!reporter || !reporter->isActiveAndEnabled() || !reporter->remoteDebug) return;
+    // The viewer's texts go into Lua code: the address as a quoted string, the port as a number only.
+    int port = 0;
+    if (!ParsePort(reporter->debugPort, port)) {
+        Logger::LogError("XLuaManager: remote debugger not started, port is not a number: " + reporter->debugPort);
+        return;
+    }
+    SafeDoString("require('Debugger.LuaPanda').start(" + LuaQuoted(reporter->debugAddress) + "," + std::to_string(port) + ")");
+}
+
+void XLuaManager::OnInit() {
+    if (!luaEnv || !luaEnv->alive()) return;
+    StartDebugger();
+    LoadScript(commonMainScriptName);
+    LuaUpdater* u = gameObject()->GetComponent<LuaUpdater>();
+    if (!u) u = gameObject()->AddComponent<LuaUpdater>();
+    luaUpdater = engine::Handle<LuaUpdater>(u);
+    if (u) u->Restart(luaEnv.get());
+}
+
+void XLuaManager::StartGame() {
+    if (!luaEnv || !luaEnv->alive()) return;
+    SafeDoString("require('Main') Main.Start()");
+    hasGameStart_ = true;
+}
+
+void XLuaManager::ReloadScript(const std::string& scriptName) {
+    SafeDoString(FormatText("package.loaded['{0}'] = nil", {scriptName}));
+    LoadScript(scriptName);
+}
+
+void XLuaManager::StartHotfix(bool restart) {
+    if (!luaEnv || !luaEnv->alive()) return;
+    if (restart) {
+        StopHotfix();
+        ReloadScript(hotfixMainScriptName);
+    } else {
+        LoadScript(hotfixMainScriptName);
+    }
+    SafeDoString("HotfixMain.Start()");
+}
+
+void XLuaManager::StopHotfix() { SafeDoString("HotfixMain.Stop()"); }
+
+bool XLuaManager::Busy(const char* what) {
+    if (!luaEnv || !luaEnv->running()) return false;
+    Logger::LogWarning(std::string("XLuaManager.") + what + " asked for while Lua code runs; done at the start of the next frame");
+    return true;
+}
+
+void XLuaManager::Restart() {
+    if (Busy("Restart")) {
+        pendingRestart_ = true;
+        return;
+    }
+    pendingRestart_ = false;
+    StopHotfix();
+    Dispose();
+    if (luaEnv) return;  // disposing failed: keep the environment
+    InitLuaEnv();
+    OnInit();
+}
+
+void XLuaManager::Dispose() {
+    if (Busy("Dispose")) {
+        pendingDispose_ = true;
+        return;
+    }
+    pendingDispose_ = false;
+    if (LuaUpdater* u = luaUpdater.get()) u->OnDispose();
+    if (luaEnv) {
+        if (luaEnv->Dispose()) luaEnv.reset();
+        else Logger::LogError("xLua exception : {0}\n {1}", {std::string("the environment could not be disposed"), std::string()});
+    }
+}
+
+void XLuaManager::FullGc() {
+    if (luaEnv) luaEnv->FullGc();
+}
+
+void XLuaManager::Update() {
+    if (pendingRestart_) Restart();
+    else if (pendingDispose_) Dispose();
+    gcTime += engine::Time::deltaTime();
+    if (gcTime >= gcInterval) {
+        gcTime = 0;
+        if (luaEnv) luaEnv->Tick();
+    }
+}
+
+void XLuaManager::_OnLevelWasLoaded() {
+    if (hasGameStart_) SafeDoString("Main.OnLevelWasLoaded()");
+}
+
+void XLuaManager::OnApplicationPause(bool paused) {
+    if (hasGameStart_) SafeDoString(FormatText("Main.OnApplicationPause('{0}')", {paused}));
+}
+
+void XLuaManager::OnApplicationFocus(bool focused) {
+    if (hasGameStart_) SafeDoString(FormatText("Main.OnApplicationFocus('{0}')", {focused}));
+}
+
+void XLuaManager::OnApplicationQuit() {
+    if (hasGameStart_) SafeDoString("Main.OnApplicationQuit()");
+}

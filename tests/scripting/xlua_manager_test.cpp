@@ -1,0 +1,347 @@
+// The Lua host: module loading in the three protection modes from the asset cache, the host texts
+// and their conditions, error reporting, maintenance, restart and the per-frame relay.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "ads/FireBaseMono.h"
+#include "core/Logger.h"
+#include "engine/Testing.h"
+#include "engine/detail/World.h"
+#include "launch/AppConst.h"
+#include "platform/Reporter.h"
+#include "scripting/LuaUpdater.h"
+#include "scripting/ScriptCipher.h"
+#include "scripting/XLuaManager.h"
+#include "scripting/lua/LuaEnv.h"
+#include "tests/scripting/LuaTestSupport.h"
+
+using engine::LogType;
+using luatest::Fixtures;
+using luatest::ReadFile;
+
+namespace {
+
+class LuaHost : public ::testing::Test {
+protected:
+    engine::testing::ScopedEngine eng;
+    engine::testing::LogCapture log;
+    std::shared_ptr<luatest::MemorySource> source = std::make_shared<luatest::MemorySource>();
+
+    void SetUp() override {
+        AppConst::ResetCopies();
+        Logger::ResetForTests();
+        platform::AnalyticsService::ResetForTests();
+        LuaScriptSource::Set(source);
+    }
+    void TearDown() override {
+        LuaScriptSource::Set(nullptr);
+        AppConst::ResetCopies();
+        platform::AnalyticsService::ResetForTests();
+    }
+    XLuaManager* Host(EncryptMode mode, const char* tree) {
+        AppConst::LuaEncrypt = mode;
+        if (tree) source->LoadTree(tree);
+        return XLuaManager::Instance();
+    }
+    lua::Env& Env() { return *XLuaManager::Instance()->GetLuaEnv(); }
+    std::vector<std::string> Calls() { return Env().GetGlobal<std::vector<std::string>>("calls"); }
+    void OpenGate() {
+        FireBaseMono::Instance();
+        for (int i = 0; i < 400 && !FireBaseMono::GateOpen(); ++i) {
+            eng.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(FireBaseMono::GateOpen());
+    }
+};
+
+TEST_F(LuaHost, ModulesInEveryModeFromTheAssetCache) {
+    struct Case { EncryptMode mode; const char* tree; };
+    for (Case c : {Case{EncryptMode::NONE, "none"}, Case{EncryptMode::XXTEA, "xxtea"}, Case{EncryptMode::SIGNATURE, "signature"}}) {
+        SCOPED_TRACE(c.tree);
+        source->cache.clear();
+        XLuaManager* host = Host(c.mode, c.tree);
+        host->Restart();
+        log.clear();  // the restart's "HotfixMain.Stop()" fails: no hotfix module was loaded
+        host->SafeDoString("w = require('Game.Words') name = w.name text = w.text");
+        EXPECT_EQ(Env().GetGlobal<std::string>("name"), "Game/Words.lua");
+        EXPECT_EQ(Env().GetGlobal<std::string>("text"), "grüße");
+        EXPECT_EQ(log.count(LogType::Error, "xLua exception"), 0);
+    }
+}
+
+TEST_F(LuaHost, ModulesOfAnotherModeAreNotRecognised) {
+    XLuaManager* host = Host(EncryptMode::XXTEA, "none");  // plain modules read as cipher text
+    host->SafeDoString("require('Main')");
+    EXPECT_EQ(log.count(LogType::Error, "xLua exception : "), 1);
+    log.clear();
+    AppConst::LuaEncrypt = EncryptMode::SIGNATURE;
+    host->Restart();
+    host->SafeDoString("require('Main')");
+    EXPECT_EQ(log.count(LogType::Error, "Main.lua has invalid signature!"), 1);
+}
+
+TEST_F(LuaHost, LoaderErrorTexts) {
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    source->mappedOnly.push_back("Lua/a/b.lua.bytes");
+    host->SafeDoString("require('a.b')");
+    EXPECT_EQ(log.count(LogType::Error, "Load lua script failed : Lua/a/b.lua.bytes, You should preload lua assetbundle first!!!"), 1);
+    host->SafeDoString("require('c.d')");
+    EXPECT_EQ(log.count(LogType::Error, "MapAssetPath failed : Lua/c/d.lua.bytes"), 1);
+    // Lua's own searchers still had their turn: the failing require names them.
+    auto errors = log.messages(LogType::Error);
+    EXPECT_NE(errors.back().find("module 'c.d' not found"), std::string::npos);
+    // The loader is callable by scripts: bytes and the rewritten name.
+    source->cache["Lua/x/y.lua.bytes"] = "return 1";
+    host->SafeDoString("bytes, path = CS.XLuaManager.CustomLoader('x.y')");
+    EXPECT_EQ(Env().GetGlobal<std::string>("bytes"), "return 1");
+    EXPECT_EQ(Env().GetGlobal<std::string>("path"), "x/y.lua");
+}
+
+TEST_F(LuaHost, SignatureChecks) {
+    XLuaManager* host = Host(EncryptMode::SIGNATURE, nullptr);
+    struct Case { const char* file; const char* error; };  // error null: loads
+    for (Case c : {Case{"good", nullptr}, Case{"empty", nullptr}, Case{"short", "m/short.lua length less than 128!"},
+                   Case{"tampered", "m/tampered.lua has invalid signature!"}, Case{"truncated", "m/truncated.lua has invalid signature!"},
+                   Case{"wrongkey", "m/wrongkey.lua has invalid signature!"}}) {
+        SCOPED_TRACE(c.file);
+        log.clear();
+        std::string module = std::string("m.") + c.file;
+        source->cache["Lua/m/" + std::string(c.file) + ".lua.bytes"] = ReadFile(Fixtures() / "cases" / (std::string(c.file) + ".bytes"));
+        host->SafeDoString("ok, res = pcall(require, '" + module + "') res = tostring(res)");
+        EXPECT_EQ(Env().GetGlobal<bool>("ok"), c.error == nullptr);
+        if (c.error) {
+            EXPECT_NE(Env().GetGlobal<std::string>("res").find(c.error), std::string::npos) << Env().GetGlobal<std::string>("res");
+        }
+    }
+    EXPECT_EQ(ReadFile(Fixtures() / "cases" / "short.bytes").size(), 127u);
+    EXPECT_EQ(ReadFile(Fixtures() / "cases" / "empty.bytes").size(), 128u);
+}
+
+TEST_F(LuaHost, XxteaDecryptsIndependentCipherTexts) {
+    for (int n : {1, 3, 4, 5, 8, 100}) {
+        std::string plain;
+        for (int i = 0; i < n; ++i) plain += static_cast<char>(i);
+        auto cipher = ReadFile(Fixtures() / "cases" / ("xxtea_" + std::to_string(n) + ".bytes"));
+        EXPECT_EQ(script_cipher::XxteaDecrypt(cipher, AppConst::xxteakey), plain) << n;
+        EXPECT_EQ(script_cipher::XxteaEncrypt(plain, AppConst::xxteakey), cipher) << n;
+    }
+    // A cipher text that is not whole units, or whose stored length does not fit, gives nothing.
+    std::string c = ReadFile(Fixtures() / "cases" / "xxtea_8.bytes");
+    EXPECT_FALSE(script_cipher::XxteaDecrypt(c.substr(0, c.size() - 1), AppConst::xxteakey));
+    EXPECT_FALSE(script_cipher::XxteaDecrypt(c, "another key"));
+    EXPECT_FALSE(script_cipher::XxteaDecrypt("", AppConst::xxteakey));
+}
+
+TEST_F(LuaHost, LifeCycleTextsOnlyOnceTheGameStarted) {
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    host->OnInit();
+    eng.engine().SetApplicationPause(true);
+    engine::SceneManager::RegisterScene("Other", R"({"name": "Other", "objects": []})");
+    engine::SceneManager::LoadScene("Other", engine::LoadSceneMode::Additive);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(host->HasGameStart());
+    host->StartGame();
+    EXPECT_TRUE(host->HasGameStart());
+    eng.engine().SetApplicationPause(true);
+    eng.engine().SetApplicationFocus(false);
+    eng.engine().DeliverQuit();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Start", "Pause:string:True", "Focus:string:False", "Quit"}));
+    // A restart builds a fresh environment: the game has not started in it.
+    host->Restart();
+    EXPECT_FALSE(host->HasGameStart());
+    eng.engine().SetApplicationPause(false);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Env().GetGlobal<int>("Common.loaded"), 0);  // a dotted name is no global
+    host->SafeDoString("n = Common.loaded");
+    EXPECT_EQ(Env().GetGlobal<int>("n"), 1);
+}
+
+TEST_F(LuaHost, HotfixStartsAndReloads) {
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    host->StartHotfix();
+    host->StartHotfix(false);
+    EXPECT_EQ(Env().GetGlobal<int>("hotfixLoads"), 1);
+    host->StartHotfix(true);
+    EXPECT_EQ(Env().GetGlobal<int>("hotfixLoads"), 2);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HotfixStart", "HotfixStart", "HotfixStop", "HotfixStart"}));
+    // From a script without an argument it is StartHotfix(false).
+    host->SafeDoString("CS.XLuaManager.Instance:StartHotfix()");
+    EXPECT_EQ(Env().GetGlobal<int>("hotfixLoads"), 2);
+    EXPECT_EQ(Calls().back(), "HotfixStart");
+}
+
+TEST_F(LuaHost, FailingHostTextReportsInOrder) {
+    OpenGate();
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    log.clear();
+    host->SafeDoString("this is not lua");
+    auto entries = log.entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0].type, LogType::Log);
+    EXPECT_EQ(entries[0].msg.rfind("---cs-PostLuaException--", 0), 0u);
+    auto errors = log.messages(LogType::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("xLua exception : [string \"chunk\"]:1:", 0), 0u) << errors[0];
+    auto reports = luatest::CrashReports();
+    ASSERT_GE(reports.size(), 2u);  // the conversion's report first, then the logger's own
+    EXPECT_NE(reports[0].find("chunk"), std::string::npos);
+    EXPECT_EQ(reports[0].find("xLua exception"), std::string::npos);
+    EXPECT_NE(reports[1].find("xLua exception"), std::string::npos);
+    // "HotfixMain.Stop()" without a hotfix module fails like any text.
+    log.clear();
+    host->StopHotfix();
+    EXPECT_EQ(log.count(LogType::Error, "xLua exception : "), 1);
+}
+
+TEST_F(LuaHost, MaintenanceEveryTenSecondsOfScaledTime) {
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    host->SafeDoString("CS.XLuaManager.Instance.gcTime = 10");
+    eng.Frames(1, 0.001f);
+    EXPECT_FLOAT_EQ(host->gcTime, 0.0f);
+    eng.Frames(5, 1.0f / 30);
+    EXPECT_NEAR(host->gcTime, 5.0f / 30, 1e-4);
+}
+
+TEST_F(LuaHost, DebuggerTextQuotesTheAddressAndNeedsANumericPort) {
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    source->cache["Lua/Debugger/LuaPanda.lua.bytes"] =
+        "return { start = function(a, p) dbgAddr = a dbgPort = p dbgType = math.type(p) end }";
+    source->cache["Lua/Common/Common.lua.bytes"] = "";
+    auto* reporter = engine::GameObject::Create("Reporter")->AddComponent<Reporter>();
+    reporter->remoteDebug = true;
+    reporter->debugAddress = "10.0.0.1') os.exit() --";
+    reporter->debugPort = "8818";
+    host->OnInit();
+    EXPECT_EQ(Env().GetGlobal<std::string>("dbgAddr"), "10.0.0.1') os.exit() --");
+    EXPECT_EQ(Env().GetGlobal<int>("dbgPort"), 8818);
+    EXPECT_EQ(Env().GetGlobal<std::string>("dbgType"), "integer");
+    for (const char* port : {"8818) os.exit(", "", "99999", "-1"}) {
+        Env().DoString("dbgAddr = nil");
+        reporter->debugPort = port;
+        host->OnInit();
+        EXPECT_EQ(Env().GetGlobal<lua::Ref>("dbgAddr").valid(), false) << port;
+    }
+    EXPECT_EQ(log.count(LogType::Error, "port is not a number"), 4);
+    reporter->remoteDebug = false;
+    reporter->debugPort = "8818";
+    host->OnInit();
+    EXPECT_EQ(Env().GetGlobal<lua::Ref>("dbgAddr").valid(), false);
+}
+
+TEST_F(LuaHost, DisposeAndRestartFromScriptsWaitForTheNextFrame) {
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    host->OnInit();
+    lua::Env* before = host->GetLuaEnv();
+    host->SafeDoString("CS.XLuaManager.Instance:Restart() stillHere = true");
+    EXPECT_EQ(host->GetLuaEnv(), before);
+    EXPECT_TRUE(Env().GetGlobal<bool>("stillHere"));
+    eng.Frames(1);
+    EXPECT_NE(host->GetLuaEnv(), nullptr);
+    EXPECT_FALSE(Env().GetGlobal<bool>("stillHere"));
+    host->SafeDoString("CS.XLuaManager.Instance:Dispose() after = 1");
+    EXPECT_EQ(Env().GetGlobal<int>("after"), 1);
+    eng.Frames(1);
+    EXPECT_EQ(host->GetLuaEnv(), nullptr);
+    // After a bare dispose nothing runs, and nothing fails.
+    log.clear();
+    host->SafeDoString("x = 1");
+    host->StartGame();
+    host->OnInit();
+    EXPECT_EQ(log.count(LogType::Error, "xLua"), 0);
+}
+
+TEST_F(LuaHost, DelegatesOfAnEnvironmentAreInertAfterRestart) {
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    Env().DoString("cb = function() hits = (hits or 0) + 1 end");
+    auto cb = Env().GetGlobal<std::function<void()>>("cb");
+    cb();
+    EXPECT_EQ(Env().GetGlobal<int>("hits"), 1);
+    host->Restart();
+    log.clear();
+    cb();  // the old environment is gone: a logged no-op
+    EXPECT_EQ(log.count("environment has been disposed"), 1);
+    EXPECT_EQ(Env().GetGlobal<int>("hits"), 0);
+}
+
+TEST_F(LuaHost, SceneLoadedSubscriptionEndsWithTheHost) {
+    size_t before = engine::detail::W().sceneLoaded.size();
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    EXPECT_EQ(engine::detail::W().sceneLoaded.size(), before + 1);
+    host->StartGame();
+    engine::SceneManager::RegisterScene("A", R"({"name": "A", "objects": []})");
+    engine::SceneManager::RegisterScene("B", R"({"name": "B", "objects": []})");
+    engine::SceneManager::LoadScene("A", engine::LoadSceneMode::Additive);
+    EXPECT_EQ(Calls().back(), "OnLevelWasLoaded");
+    host->DestroySelf();
+    eng.Frames(1);
+    EXPECT_EQ(engine::detail::W().sceneLoaded.size(), before);
+    log.clear();
+    engine::SceneManager::LoadScene("B", engine::LoadSceneMode::Additive);
+    EXPECT_TRUE(log.messages(LogType::Error).empty());
+}
+
+// ---------- per-frame relay ----------
+class Relay : public LuaHost {
+protected:
+    LuaUpdater* Bind(const std::string& scripts) {
+        XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+        source->cache["Lua/Common/Common.lua.bytes"] = scripts;
+        host->OnInit();
+        return host->gameObject()->GetComponent<LuaUpdater>();
+    }
+};
+
+TEST_F(Relay, OnlyDefinedFunctionsAreCalled) {
+    Bind("n = 0 function Update(dt, udt) n = n + 1 args = {dt, udt} end");
+    engine::Time::set_timeScale(0);
+    eng.Frames(3, 0.5f);
+    EXPECT_EQ(Env().GetGlobal<int>("n"), 3);
+    auto args = Env().GetGlobal<std::vector<float>>("args");
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[0], 0.0f);  // scaled, then unscaled
+    EXPECT_GT(args[1], 0.0f);
+    EXPECT_TRUE(log.messages(LogType::Error).empty());
+}
+
+TEST_F(Relay, AllThreeWithTheirArguments) {
+    Bind("u, l, f, step = 0, 0, 0, 0 function Update() u = u + 1 end function LateUpdate() l = l + 1 end "
+         "function FixedUpdate(s) f = f + 1 step = s end");
+    eng.Frames(2, 0.05f);
+    EXPECT_EQ(Env().GetGlobal<int>("u"), 2);
+    EXPECT_EQ(Env().GetGlobal<int>("l"), 2);
+    EXPECT_GE(Env().GetGlobal<int>("f"), 4);
+    EXPECT_FLOAT_EQ(Env().GetGlobal<float>("step"), engine::Time::fixedDeltaTime());
+}
+
+TEST_F(Relay, AFailingUpdateIsLoggedEveryFrameAndKept) {
+    Bind("n = 0 function Update() n = n + 1 error('bad frame') end function LateUpdate() error('late') end");
+    eng.Frames(3);
+    EXPECT_EQ(Env().GetGlobal<int>("n"), 3);
+    auto errors = log.messages(LogType::Error);
+    int update = 0, late = 0;
+    for (auto& e : errors) {
+        if (e.rfind("luaUpdate err : ", 0) == 0) {
+            ++update;
+            EXPECT_NE(e.find("bad frame\nstack traceback"), std::string::npos) << e;
+        }
+        if (e.rfind("luaLateUpdate err : ", 0) == 0) ++late;
+    }
+    EXPECT_EQ(update, 3);
+    EXPECT_EQ(late, 3);
+}
+
+TEST_F(Relay, NothingAfterDisposeAndANonFunctionCountsAsAbsent) {
+    LuaUpdater* relay = Bind("Update = 5 LateUpdate = function() l = (l or 0) + 1 end");
+    EXPECT_EQ(log.count(LogType::Warning, "global Update is not a function"), 1);
+    eng.Frames(2);
+    EXPECT_EQ(Env().GetGlobal<int>("l"), 2);
+    XLuaManager::Instance()->Dispose();
+    EXPECT_FALSE(relay->bound());
+    log.clear();
+    eng.Frames(2);
+    EXPECT_TRUE(log.all().empty());
+}
+
+}  // namespace
