@@ -15,14 +15,17 @@ const std::string& PackagePrefix() {
     static const std::string p = "Assets/" + AssetBundleConfig::AssetsFolderName + "/";
     return p;
 }
-}  // namespace
 
-std::string AssetBundleUtility::JoinPath(const std::string& a, const std::string& b) {
+// The platform's path join: one "/" between the parts, an empty part skipped, a second part that
+// begins with "/" replacing the first.
+std::string JoinPath(const std::string& a, const std::string& b) {
     if (b.empty()) return a;
     if (a.empty() || b.front() == '/') return b;
     if (a.back() == '/') return a + b;
     return a + "/" + b;
 }
+
+}  // namespace
 
 std::string AssetBundleUtility::GetStreamingAssetsFilePath(const std::string& assetPath) {
     std::string dir = JoinPath(engine::Application::streamingAssetsPath(), AssetBundleConfig::AssetBundlesFolderName);

@@ -26,9 +26,6 @@ public:
 
     // A bundle name that stays inside the bundle folder: not empty, not absolute, no "..".
     static bool IsSafeBundleName(std::string_view name);
-    // Joins two paths the platform's way: one "/" between them, an empty part skipped, a second
-    // part that begins with "/" replacing the first.
-    static std::string JoinPath(const std::string& a, const std::string& b);
 };
 
 }  // namespace AssetBundles

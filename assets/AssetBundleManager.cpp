@@ -1,0 +1,538 @@
+#include "assets/AssetBundleManager.h"
+
+#include <algorithm>
+
+#include "assets/AssetBundleConfig.h"
+#include "assets/AssetBundleUtility.h"
+#include "core/Logger.h"
+#include "engine/Serialization.h"
+#include "launch/AppConst.h"
+
+namespace AssetBundles {
+
+namespace {
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+void LogUnmapped(const std::string& assetPath) { Logger::LogError("No assetbundle at asset path :" + assetPath); }
+
+// Scenes and templates name bundle assets by project path: the asset cache first, then any
+// loaded bundle.
+std::shared_ptr<engine::Object> ResolveBundleAsset(const std::string& path, std::string_view type) {
+    auto* mgr = AssetBundleManager::Existing();
+    if (!mgr) return nullptr;
+    bool full = AssetBundleUtility::IsPackagePath(path);
+    std::string package = full ? path.substr(AssetBundleUtility::PackagePathToAssetsPath("").size()) : path;
+    if (auto a = mgr->GetAssetCache(package); a && (type.empty() || a->IsA(type))) return a;
+    return engine::AssetBundle::FindInLoadedBundles(full ? path : AssetBundleUtility::PackagePathToAssetsPath(path), type);
+}
+
+}  // namespace
+
+AssetBundleManager::AssetBundleManager() { tmpStringList.reserve(8); }
+
+AssetBundleManager::~AssetBundleManager() = default;
+
+const std::string& AssetBundleManager::ManifestBundleName() { return AssetBundleConfig::AssetBundlesFolderName; }
+
+const std::string& AssetBundleManager::DownloadUrl() const { return URLSetting::SERVER_RESOURCE_URL(); }
+
+const std::string& AssetBundleManager::ManifestUrl() const { return URLSetting::SERVER_MANIFEST_URL(); }
+
+bool AssetBundleManager::IsProsessRunning() const {
+    return !prosessingWebRequester.empty() || !prosessingAssetBundleAsyncLoader.empty() ||
+           !prosessingAssetAsyncLoader.empty();
+}
+
+void AssetBundleManager::Init() {
+    if (!engine::GetAssetResolver()) {
+        engine::SetAssetResolver(ResolveBundleAsset);
+        ownsResolver_ = true;
+    }
+}
+
+void AssetBundleManager::OnDestroy() {
+    if (ownsResolver_) engine::SetAssetResolver(nullptr);
+    ownsResolver_ = false;
+    // Operations still listed go back to their owners (or, for the service's own reads, to the pool).
+    for (auto* r : webRequesterQueue) {
+        Untrack(r);
+        if (!r->noCache()) r->Release();
+    }
+    for (auto* r : prosessingWebRequester) {
+        Untrack(r);
+        if (!r->noCache()) r->Release();
+    }
+    for (auto* l : prosessingAssetBundleAsyncLoader) Untrack(l);
+    for (auto* l : prosessingAssetAsyncLoader) Untrack(l);
+    webRequesterQueue.clear();
+    prosessingWebRequester.clear();
+    prosessingAssetBundleAsyncLoader.clear();
+    prosessingAssetAsyncLoader.clear();
+    webRequesting.clear();
+}
+
+void AssetBundleManager::Untrack(ResourceAsyncOperation* op) {
+    op->tracked_ = false;
+    if (op->disposePending_) op->Release();
+}
+
+// ---------------------------------------------------------------- state and caches
+
+void AssetBundleManager::SetAssetBundleResident(const std::string& assetbundleName, bool resident) {
+    Logger::Log("SetAssetBundleResident : " + assetbundleName + ", " + (resident ? "True" : "False"));
+    if (resident) assetbundleResident.insert(assetbundleName);
+    else assetbundleResident.erase(assetbundleName);
+}
+
+bool AssetBundleManager::IsAssetBundleResident(const std::string& assetbundleName) const {
+    return assetbundleResident.count(assetbundleName) > 0;
+}
+
+bool AssetBundleManager::IsAssetBundleLoaded(const std::string& assetbundleName) const {
+    return assetbundlesCaching.count(assetbundleName) > 0;
+}
+
+std::shared_ptr<engine::AssetBundle> AssetBundleManager::GetAssetBundleCache(const std::string& assetbundleName) const {
+    auto it = assetbundlesCaching.find(assetbundleName);
+    return it == assetbundlesCaching.end() ? nullptr : it->second;
+}
+
+bool AssetBundleManager::IsAssetLoaded(const std::string& assetName) const { return assetsCaching.count(assetName) > 0; }
+
+std::shared_ptr<engine::Object> AssetBundleManager::GetAssetCache(const std::string& assetName) const {
+    auto it = assetsCaching.find(assetName);
+    if (it == assetsCaching.end() || !it->second || it->second->IsDestroyed()) return nullptr;
+    return it->second;
+}
+
+void AssetBundleManager::AddAssetCache(const std::string& assetName, std::shared_ptr<engine::Object> asset) {
+    assetsCaching[assetName] = std::move(asset);
+}
+
+void AssetBundleManager::RemoveAssetCache(const std::string& assetName) { assetsCaching.erase(assetName); }
+
+void AssetBundleManager::ClearAssetsCache() { assetsCaching.clear(); }
+
+void AssetBundleManager::AddAssetbundleAssetsCache(const std::string& assetbundleName, const std::string& postfix) {
+    auto it = assetbundlesCaching.find(assetbundleName);
+    if (it == assetbundlesCaching.end()) {
+        Logger::LogError("Try to add assets cache from unloaded assetbundle : " + assetbundleName);
+        return;
+    }
+    if (!assetsPathMapping) return;
+    std::shared_ptr<engine::AssetBundle> bundle = it->second;
+    for (const std::string& name : assetsPathMapping->GetAllAssetNames(assetbundleName)) {
+        if (assetsCaching.count(name)) continue;
+        if (!postfix.empty() && !EndsWith(name, postfix)) continue;
+        assetsCaching[name] = bundle ? bundle->LoadAsset(AssetBundleUtility::PackagePathToAssetsPath(name)) : nullptr;
+    }
+}
+
+ResourceWebRequester* AssetBundleManager::GetAssetBundleAsyncCreater(const std::string& assetbundleName) const {
+    auto it = webRequesting.find(assetbundleName);
+    return it == webRequesting.end() ? nullptr : it->second;
+}
+
+bool AssetBundleManager::MapAssetPath(const std::string& assetPath, std::string& assetbundleName,
+                                      std::string& assetName) const {
+    if (!assetsPathMapping) {
+        assetbundleName.clear();
+        assetName.clear();
+        return false;
+    }
+    return assetsPathMapping->MapAssetPath(assetPath, assetbundleName, assetName);
+}
+
+bool AssetBundleManager::IsCacheRes(const std::string& assetPath, std::string_view) {
+    std::string bundle, asset;
+    if (!MapAssetPath(assetPath, bundle, asset)) {
+        LogUnmapped(assetPath);
+        return false;
+    }
+    return IsAssetLoaded(asset);
+}
+
+void AssetBundleManager::AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle) {
+    assetbundlesCaching[name] = std::move(bundle);
+}
+
+void AssetBundleManager::RemoveAssetBundleCache(const std::string& name) { assetbundlesCaching.erase(name); }
+
+// ---------------------------------------------------------------- reference counts
+
+int AssetBundleManager::GetReferenceCount(const std::string& assetbundleName) const {
+    auto it = assetbundleRefCount.find(assetbundleName);
+    return it == assetbundleRefCount.end() ? 0 : it->second;
+}
+
+std::vector<std::string> AssetBundleManager::DependenciesOf(const std::string& assetbundleName) const {
+    std::vector<std::string> deps;
+    if (!manifest) return deps;
+    for (auto& d : manifest->GetAllDependencies(assetbundleName))
+        if (!d.empty() && d != assetbundleName) deps.push_back(d);
+    return deps;
+}
+
+int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
+    int count = ++assetbundleRefCount[assetbundleName];
+    // The first hold makes the bundle hold its dependencies; they are given back when it unloads.
+    if (count == 1 && !holdingDependencies.count(assetbundleName)) {
+        std::vector<std::string> deps = DependenciesOf(assetbundleName);
+        if (!deps.empty()) {
+            holdingDependencies.emplace(assetbundleName, deps);
+            for (auto& d : deps) IncreaseReferenceCount(d);
+        }
+    }
+    return count;
+}
+
+int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleName) {
+    auto it = assetbundleRefCount.find(assetbundleName);
+    int count = (it == assetbundleRefCount.end() ? 0 : it->second) - 1;
+    if (count > 0) it->second = count;
+    else if (it != assetbundleRefCount.end()) assetbundleRefCount.erase(it);
+    return count;
+}
+
+void AssetBundleManager::ReleaseDependencies(const std::string& assetbundleName, bool unloadResident,
+                                             bool unloadAllLoadedObjects) {
+    auto held = holdingDependencies.find(assetbundleName);
+    if (held == holdingDependencies.end()) return;
+    std::vector<std::string> deps = std::move(held->second);
+    holdingDependencies.erase(held);
+    for (auto& d : deps) {
+        if (DecreaseReferenceCount(d) <= 0) UnloadAssetBundle(d, unloadResident, unloadAllLoadedObjects, true);
+    }
+}
+
+void AssetBundleManager::ForgetMissingBundle(const std::string& assetbundleName) {
+    auto it = assetbundlesCaching.find(assetbundleName);
+    if (it == assetbundlesCaching.end() || it->second) return;
+    assetbundlesCaching.erase(it);
+    if (!assetsPathMapping) return;
+    for (const std::string& name : assetsPathMapping->GetAllAssetNames(assetbundleName)) {
+        auto a = assetsCaching.find(name);
+        if (a != assetsCaching.end() && !a->second) assetsCaching.erase(a);
+    }
+}
+
+// ---------------------------------------------------------------- loading
+
+bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleName) {
+    if (IsAssetBundleLoaded(assetbundleName) || readsAfterPlainRequest.count(assetbundleName)) return false;
+    auto inFlight = webRequesting.find(assetbundleName);
+    if (inFlight != webRequesting.end() && !inFlight->second->noCache()) return false;
+    if (!AssetBundleUtility::IsSafeBundleName(assetbundleName)) {
+        // A name that would read outside the bundle folder counts as a failed read.
+        Logger::LogError("Refused assetbundle name outside the bundle folder : " + assetbundleName);
+        AddAssetBundleCache(assetbundleName, nullptr);
+        return false;
+    }
+    if (inFlight != webRequesting.end()) {
+        // A plain request holds the key: the read follows once it ends.
+        readsAfterPlainRequest.insert(assetbundleName);
+        IncreaseReferenceCount(assetbundleName);
+        return true;
+    }
+    ResourceWebRequester* r = ResourceWebRequester::Get();
+    r->Init(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false);
+    webRequesting[assetbundleName] = r;
+    webRequesterQueue.push_back(r);
+    Track(r);
+    IncreaseReferenceCount(assetbundleName);
+    return true;
+}
+
+BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::string& assetbundleName) {
+    AssetBundleAsyncLoader* loader = AssetBundleAsyncLoader::Get();
+    prosessingAssetBundleAsyncLoader.push_back(loader);
+    Track(loader);
+    std::vector<std::string> deps = DependenciesOf(assetbundleName);
+    IncreaseReferenceCount(assetbundleName);  // the loader's hold
+    for (auto& d : deps) CreateAssetBundleAsync(d);
+    loader->Init(assetbundleName, manifest ? &deps : nullptr);
+    CreateAssetBundleAsync(assetbundleName);
+    return loader;
+}
+
+BaseAssetAsyncLoader* AssetBundleManager::LoadAssetAsync(const std::string& assetPath, std::string_view) {
+    std::string bundle, asset;
+    if (!MapAssetPath(assetPath, bundle, asset)) {
+        LogUnmapped(assetPath);
+        return nullptr;
+    }
+    AssetAsyncLoader* loader = AssetAsyncLoader::Get();
+    prosessingAssetAsyncLoader.push_back(loader);
+    Track(loader);
+    IncreaseReferenceCount(bundle);
+    if (IsAssetLoaded(asset)) {
+        loader->Init(asset, GetAssetCache(asset));
+    } else {
+        loader->Init(asset, LoadAssetBundleAsync(bundle));
+    }
+    return loader;
+}
+
+// ---------------------------------------------------------------- releasing
+
+void AssetBundleManager::TryUnloadAsset(const std::string& assetPath, bool unloadAssetBundle) {
+    std::string bundle, asset;
+    if (!MapAssetPath(assetPath, bundle, asset)) {
+        LogUnmapped(assetPath);
+        return;
+    }
+    if (unloadAssetBundle) UnloadAssetBundleForName(asset, bundle);
+}
+
+void AssetBundleManager::TryUnloadAssetBundle(const std::string& assetPath) {
+    std::string bundle, asset;
+    if (!MapAssetPath(assetPath, bundle, asset)) {
+        LogUnmapped(assetPath);
+        return;
+    }
+    UnloadAssetBundleForName(asset, bundle);
+}
+
+void AssetBundleManager::UnloadAssetBundleForName(const std::string& assetName, const std::string& assetbundleName) {
+    if (GetReferenceCount(assetbundleName) <= 0) {
+        Logger::LogWarning("尝试卸载引用计数为0的AssetBundle {0}", {assetbundleName});
+        return;
+    }
+    if (DecreaseReferenceCount(assetbundleName) > 0) return;
+    if (UnloadAssetBundle(assetbundleName, false, false, true)) RemoveAssetCache(assetName);
+}
+
+bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident,
+                                           bool unloadAllLoadedObjects, bool unloadDependencies) {
+    if (GetReferenceCount(assetbundleName) > 0) return false;
+    // A failed read is not kept: the next load of the bundle reads it again.
+    ForgetMissingBundle(assetbundleName);
+    if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
+    if (auto bundle = GetAssetBundleCache(assetbundleName); bundle && !pendingUnload.count(assetbundleName)) {
+        pendingUnload.insert(assetbundleName);
+        StartCoroutine(DelayUnloadAssetBundle(assetbundleName, bundle, unloadAllLoadedObjects));
+    }
+    if (unloadDependencies) ReleaseDependencies(assetbundleName, unloadResident, unloadAllLoadedObjects);
+    return true;
+}
+
+engine::Routine AssetBundleManager::DelayUnloadAssetBundle(std::string assetbundleName,
+                                                           std::shared_ptr<engine::AssetBundle> assetbundle,
+                                                           bool unloadAllLoadedObjects) {
+    co_await engine::WaitForEndOfFrame{};
+    pendingUnload.erase(assetbundleName);
+    if (GetReferenceCount(assetbundleName) > 0) co_return;
+    assetbundle->Unload(unloadAllLoadedObjects);
+    if (GetAssetBundleCache(assetbundleName) == assetbundle) RemoveAssetBundleCache(assetbundleName);
+    // Destroyed assets leave the cache, so that a later load reads them again.
+    if (unloadAllLoadedObjects && assetsPathMapping) {
+        for (const std::string& name : assetsPathMapping->GetAllAssetNames(assetbundleName)) {
+            auto a = assetsCaching.find(name);
+            if (a != assetsCaching.end() && a->second && a->second->IsDestroyed()) assetsCaching.erase(a);
+        }
+    }
+}
+
+bool AssetBundleManager::UnloadUnusedAssetBundle(const std::string& assetbundleName, bool unloadAllLoadedObjects,
+                                                 bool unloadDependencies) {
+    if (GetReferenceCount(assetbundleName) > 0) return false;
+    Logger::Assert(IsAssetBundleResident(assetbundleName), "Only resident abs can exist with ref count 0 !!!");
+    return UnloadAssetBundle(assetbundleName, true, unloadAllLoadedObjects, unloadDependencies);
+}
+
+int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects, bool unloadDependencies) {
+    // Resident bundles that are loaded, not counted and not already on their way out.
+    int total = 0;
+    while (true) {
+        tmpStringList.clear();
+        for (const std::string& name : assetbundleResident)
+            if (GetReferenceCount(name) <= 0 && GetAssetBundleCache(name) && !pendingUnload.count(name))
+                tmpStringList.push_back(name);
+        int released = 0;
+        for (const std::string& name : std::vector<std::string>(tmpStringList)) {
+            Logger::Assert(IsAssetBundleResident(name), "Only resident abs can exist with ref count 0 !!!");
+            if (UnloadAssetBundle(name, true, unloadAllLoadedObjects, unloadDependencies)) ++released;
+        }
+        tmpStringList.clear();
+        if (released == 0) break;
+        total += released;
+    }
+    return total;
+}
+
+// ---------------------------------------------------------------- plain requests
+
+ResourceWebRequester* AssetBundleManager::QueuePlainRequest(const std::string& key, const std::string& url) {
+    if (webRequesting.count(key) || readsAfterPlainRequest.count(key)) {
+        Logger::LogError("A request is already in flight for : " + key);
+        return nullptr;
+    }
+    ResourceWebRequester* r = ResourceWebRequester::Get();
+    r->Init(key, url, true);
+    webRequesting[key] = r;
+    webRequesterQueue.push_back(r);
+    Track(r);
+    return r;
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::string& url) {
+    return QueuePlainRequest(url, url);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadManifestAsync(const std::string& filePath) {
+    if (ManifestUrl().empty()) {
+        Logger::LogError("You should set download url first!!!");
+        return nullptr;
+    }
+    return QueuePlainRequest(filePath, ManifestUrl() + filePath);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadAssetFileAsync(const std::string& filePath) {
+    if (DownloadUrl().empty()) {
+        Logger::LogError("You should set download url first!!!");
+        return nullptr;
+    }
+    return QueuePlainRequest(filePath, DownloadUrl() + filePath);
+}
+
+ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::string& filePath) {
+    return DownloadAssetFileAsync(filePath);
+}
+
+ResourceWebRequester* AssetBundleManager::RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly) {
+    return QueuePlainRequest(filePath, streamingAssetsOnly ? AssetBundleUtility::GetStreamingAssetsFilePath(filePath)
+                                                           : AssetBundleUtility::GetAssetBundleFileUrl(filePath));
+}
+
+ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::string& assetbundleName) {
+    return QueuePlainRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName));
+}
+
+// ---------------------------------------------------------------- start-up and clean-up
+
+engine::Routine AssetBundleManager::Initialize() {
+    manifest = std::make_unique<Manifest>();
+    assetsPathMapping = std::make_unique<AssetsPathMapping>();
+    Manifest* m = manifest.get();
+    AssetsPathMapping* map = assetsPathMapping.get();
+    ResourceWebRequester* manifestRequest = RequestAssetBundleAsync(m->AssetbundleName());
+    ResourceWebRequester* mapRequest = RequestAssetBundleAsync(map->AssetbundleName());
+
+    std::shared_ptr<engine::AssetBundle> bundle;
+    if (manifestRequest) {
+        auto wait = manifestRequest->Wait();
+        co_await std::move(wait);
+        bundle = manifestRequest->assetbundle();
+    }
+    m->LoadFromAssetbundle(bundle);
+    if (bundle) bundle->Unload(false);
+    if (manifestRequest) manifestRequest->Dispose();
+
+    bundle.reset();
+    if (mapRequest) {
+        auto wait = mapRequest->Wait();
+        co_await std::move(wait);
+        bundle = mapRequest->assetbundle();
+    }
+    if (bundle) {
+        if (auto text = bundle->LoadAsset<engine::TextAsset>(map->AssetName())) map->Initialize(text->text());
+        bundle->Unload(true);
+    }
+    if (mapRequest) mapRequest->Dispose();
+}
+
+engine::Routine AssetBundleManager::Cleanup() {
+    while (IsProsessRunning()) co_await engine::NextFrame{};
+    assetsCaching.clear();
+    for (auto& [name, bundle] : assetbundlesCaching)
+        if (bundle) bundle->Unload(false);
+    assetbundlesCaching.clear();
+    assetbundleRefCount.clear();
+    assetbundleResident.clear();
+    holdingDependencies.clear();
+    pendingUnload.clear();
+}
+
+// ---------------------------------------------------------------- per-frame pass
+
+void AssetBundleManager::Update() {
+    UpdateRequests();
+    UpdateBundleLoaders();
+    UpdateAssetLoaders();
+}
+
+void AssetBundleManager::UpdateRequests() {
+    // A plain request that ends (or that its owner gave up before it started) frees its key; a bundle
+    // read waiting for that key is queued then.
+    auto endPlain = [this](ResourceWebRequester* r) {
+        const std::string key = r->assetbundleName();
+        if (auto it = webRequesting.find(key); it != webRequesting.end() && it->second == r) webRequesting.erase(it);
+        Untrack(r);
+        if (readsAfterPlainRequest.erase(key)) {
+            ResourceWebRequester* read = ResourceWebRequester::Get();
+            read->Init(key, AssetBundleUtility::GetAssetBundleFileUrl(key), false);
+            webRequesting[key] = read;
+            webRequesterQueue.push_back(read);
+            Track(read);
+        }
+    };
+
+    for (size_t i = prosessingWebRequester.size(); i-- > 0;) {
+        ResourceWebRequester* r = prosessingWebRequester[i];
+        r->Update();
+        if (!r->IsDone()) continue;
+        prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(i));
+        if (r->noCache()) {
+            endPlain(r);
+            continue;
+        }
+        const std::string name = r->assetbundleName();
+        if (auto it = webRequesting.find(name); it != webRequesting.end() && it->second == r) webRequesting.erase(it);
+        AddAssetBundleCache(name, r->assetbundle());
+        int count = DecreaseReferenceCount(name);
+        Logger::Assert(count > 0, "AssetBundle creater done but no one need it!!!");
+        if (count <= 0) UnloadAssetBundle(name, false, false, true);
+        r->tracked_ = false;
+        r->Release();
+    }
+
+    while (static_cast<int>(prosessingWebRequester.size()) < MAX_ASSETBUNDLE_CREATE_NUM && !webRequesterQueue.empty()) {
+        ResourceWebRequester* r = webRequesterQueue.front();
+        webRequesterQueue.pop_front();
+        if (r->disposePending_) {
+            endPlain(r);
+            continue;
+        }
+        r->Start();
+        prosessingWebRequester.push_back(r);
+    }
+}
+
+void AssetBundleManager::UpdateBundleLoaders() {
+    for (size_t i = prosessingAssetBundleAsyncLoader.size(); i-- > 0;) {
+        if (i >= prosessingAssetBundleAsyncLoader.size()) continue;
+        AssetBundleAsyncLoader* l = prosessingAssetBundleAsyncLoader[i];
+        l->Update();
+        if (!l->IsDone()) continue;
+        prosessingAssetBundleAsyncLoader.erase(prosessingAssetBundleAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+        const std::string name = l->assetbundleName();
+        Untrack(l);
+        if (DecreaseReferenceCount(name) <= 0) UnloadAssetBundle(name, false, false, true);
+    }
+}
+
+void AssetBundleManager::UpdateAssetLoaders() {
+    for (size_t i = prosessingAssetAsyncLoader.size(); i-- > 0;) {
+        if (i >= prosessingAssetAsyncLoader.size()) continue;
+        AssetAsyncLoader* l = prosessingAssetAsyncLoader[i];
+        l->Update();
+        if (!l->IsDone()) continue;
+        prosessingAssetAsyncLoader.erase(prosessingAssetAsyncLoader.begin() + static_cast<std::ptrdiff_t>(i));
+        Untrack(l);
+    }
+}
+
+}  // namespace AssetBundles

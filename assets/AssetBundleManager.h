@@ -1,0 +1,147 @@
+#pragma once
+// The asset bundle service: maps package paths to bundles, loads bundles with their dependencies
+// (at most five reads at a time, the writable folder's copy before the packaged one), caches
+// bundles and assets, counts references per bundle and unloads a bundle at count zero at the end
+// of the frame unless it is resident. Also hands out plain file and server requests.
+//
+// Reference counts: a load of an asset or a bundle holds its bundle until it is released; a queued
+// bundle read holds its bundle until the read ends; and every bundle holds each of its dependencies
+// once from the moment its own count leaves zero until it is unloaded (or its unload goes ahead at
+// count zero), so the dependencies stay loaded exactly as long as something needs them.
+//
+// Main thread only.
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/AssetsPathMapping.h"
+#include "assets/Manifest.h"
+#include "assets/ResourceAsyncOperation.h"
+#include "core/MonoSingleton.h"
+#include "engine/AssetBundle.h"
+
+namespace AssetBundles {
+
+class AssetBundleManager : public MonoSingleton<AssetBundleManager> {
+    GLYPH_OBJECT(AssetBundleManager, MonoBehaviour)
+public:
+    static constexpr int MAX_ASSETBUNDLE_CREATE_NUM = 5;
+
+    AssetBundleManager();
+    ~AssetBundleManager() override;
+
+    static const std::string& ManifestBundleName();
+    // Null until Initialize runs.
+    Manifest* curManifest() const { return manifest.get(); }
+    AssetsPathMapping* pathMapping() const { return assetsPathMapping.get(); }
+    const std::string& DownloadUrl() const;
+    const std::string& ManifestUrl() const;
+    bool IsProsessRunning() const;
+
+    void SetAssetBundleEncryptKey(const std::string& key) {}
+    void TestHotfix() {}
+
+    void SetAssetBundleResident(const std::string& assetbundleName, bool resident);
+    bool IsAssetBundleResident(const std::string& assetbundleName) const;
+    bool IsAssetBundleLoaded(const std::string& assetbundleName) const;
+    std::shared_ptr<engine::AssetBundle> GetAssetBundleCache(const std::string& assetbundleName) const;
+    bool IsAssetLoaded(const std::string& assetName) const;
+    // The cached asset; nullptr when not cached, cached as missing, or destroyed.
+    std::shared_ptr<engine::Object> GetAssetCache(const std::string& assetName) const;
+    void AddAssetCache(const std::string& assetName, std::shared_ptr<engine::Object> asset);
+    void RemoveAssetCache(const std::string& assetName);
+    void ClearAssetsCache();
+    void AddAssetbundleAssetsCache(const std::string& assetbundleName, const std::string& postfix = {});
+    ResourceWebRequester* GetAssetBundleAsyncCreater(const std::string& assetbundleName) const;
+    // False (both outputs empty) for an unmapped path, also before Initialize.
+    bool MapAssetPath(const std::string& assetPath, std::string& assetbundleName, std::string& assetName) const;
+    bool IsCacheRes(const std::string& assetPath, std::string_view assetType = {});
+
+    // Routines to run and wait for: comp->StartCoroutine(mgr->Initialize()) or co_await mgr->Initialize().
+    engine::Routine Initialize();
+    engine::Routine Cleanup();
+
+    // nullptr for an unmapped path. The type is accepted and not used.
+    BaseAssetAsyncLoader* LoadAssetAsync(const std::string& assetPath, std::string_view assetType = {});
+    BaseAssetBundleAsyncLoader* LoadAssetBundleAsync(const std::string& assetbundleName);
+    void TryUnloadAsset(const std::string& assetPath, bool unloadAssetBundle = false);
+    void TryUnloadAssetBundle(const std::string& assetPath);
+    bool UnloadUnusedAssetBundle(const std::string& assetbundleName, bool unloadAllLoadedObjects = false,
+                                 bool unloadDependencies = true);
+    int UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects = false, bool unloadDependencies = true);
+
+    // Plain requests, read and disposed by the caller. nullptr (and an error line) when a request
+    // under the same key is already in flight or, for server downloads, no base address is set.
+    ResourceWebRequester* DownloadWebResourceAsync(const std::string& url);
+    ResourceWebRequester* DownloadManifestAsync(const std::string& filePath);
+    ResourceWebRequester* DownloadAssetFileAsync(const std::string& filePath);
+    ResourceWebRequester* DownloadAssetBundleAsync(const std::string& filePath);
+    ResourceWebRequester* RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly = true);
+    ResourceWebRequester* RequestAssetBundleAsync(const std::string& assetbundleName);
+
+    // Reference count of a bundle (0 when absent).
+    int GetReferenceCount(const std::string& assetbundleName) const;
+    // Bundle names currently held (tests, tools).
+    const std::map<std::string, int>& referenceCounts() const { return assetbundleRefCount; }
+    size_t queuedRequestCount() const { return webRequesterQueue.size(); }
+    size_t runningRequestCount() const { return prosessingWebRequester.size(); }
+
+protected:
+    void Init() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool CreateAssetBundleAsync(const std::string& assetbundleName);
+    void UnloadAssetBundleForName(const std::string& assetName, const std::string& assetbundleName);
+    bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident = false,
+                           bool unloadAllLoadedObjects = false, bool unloadDependencies = true);
+    engine::Routine DelayUnloadAssetBundle(std::string assetbundleName, std::shared_ptr<engine::AssetBundle> assetbundle,
+                                           bool unloadAllLoadedObjects);
+    void AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle);
+    void RemoveAssetBundleCache(const std::string& name);
+
+    int IncreaseReferenceCount(const std::string& assetbundleName);
+    int DecreaseReferenceCount(const std::string& assetbundleName);
+    // Dependencies of a bundle as the holds use them (all levels, no empty names, not itself).
+    std::vector<std::string> DependenciesOf(const std::string& assetbundleName) const;
+    void ReleaseDependencies(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects);
+    // A bundle cached as missing is forgotten with the missing assets it left in the asset cache.
+    void ForgetMissingBundle(const std::string& assetbundleName);
+    ResourceWebRequester* QueuePlainRequest(const std::string& key, const std::string& url);
+    void Track(ResourceAsyncOperation* op) { op->tracked_ = true; }
+    // Stops driving an operation; recycles it when its owner disposed it meanwhile.
+    void Untrack(ResourceAsyncOperation* op);
+
+    void UpdateRequests();
+    void UpdateBundleLoaders();
+    void UpdateAssetLoaders();
+
+    std::unique_ptr<Manifest> manifest;
+    std::unique_ptr<AssetsPathMapping> assetsPathMapping;
+    std::set<std::string> assetbundleResident;
+    std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> assetbundlesCaching;
+    std::map<std::string, int> assetbundleRefCount;
+    std::unordered_map<std::string, std::shared_ptr<engine::Object>> assetsCaching;
+    std::unordered_map<std::string, ResourceWebRequester*> webRequesting;
+    std::deque<ResourceWebRequester*> webRequesterQueue;
+    std::vector<ResourceWebRequester*> prosessingWebRequester;
+    std::vector<AssetBundleAsyncLoader*> prosessingAssetBundleAsyncLoader;
+    std::vector<AssetAsyncLoader*> prosessingAssetAsyncLoader;
+    std::vector<std::string> tmpStringList;
+
+    // Bundles that hold their dependencies, with the list they took the holds on.
+    std::map<std::string, std::vector<std::string>> holdingDependencies;
+    // Bundles whose unload waits for the end of the frame.
+    std::set<std::string> pendingUnload;
+    // Bundle reads asked for while a plain request under the same key runs; queued when it ends.
+    std::set<std::string> readsAfterPlainRequest;
+    bool ownsResolver_ = false;
+};
+
+}  // namespace AssetBundles

@@ -1,0 +1,246 @@
+#include "assets/ResourceAsyncOperation.h"
+
+#include <algorithm>
+
+#include "assets/AssetBundleManager.h"
+#include "core/Logger.h"
+#include "engine/Application.h"
+
+namespace AssetBundles {
+
+namespace {
+OperationPool<ResourceWebRequester>& RequesterPool() {
+    static OperationPool<ResourceWebRequester> p;
+    return p;
+}
+OperationPool<AssetBundleAsyncLoader>& BundleLoaderPool() {
+    static OperationPool<AssetBundleAsyncLoader> p;
+    return p;
+}
+OperationPool<AssetAsyncLoader>& AssetLoaderPool() {
+    static OperationPool<AssetAsyncLoader> p;
+    return p;
+}
+const std::vector<uint8_t> kNoBytes;
+}  // namespace
+
+bool ResourceAsyncOperation::BeginDispose() {
+    if (pooled_) return false;
+    if (tracked_) {
+        disposePending_ = true;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- ResourceWebRequester
+
+ResourceWebRequester* ResourceWebRequester::Get() {
+    ResourceWebRequester* r = RequesterPool().Get();
+    r->pooled_ = false;
+    r->disposePending_ = false;
+    return r;
+}
+
+void ResourceWebRequester::Recycle(ResourceWebRequester* creater) {
+    if (creater && RequesterPool().Recycle(creater)) creater->pooled_ = true;
+}
+
+size_t ResourceWebRequester::pooledCount() { return RequesterPool().pooledCount(); }
+
+void ResourceWebRequester::Init(const std::string& name, const std::string& url, bool noCache) {
+    assetbundleName_ = name;
+    url_ = url;
+    www.reset();
+    noCache_ = noCache;
+    lastProgress = 0;
+    usedTime = 0;
+    isOver = false;
+    manualError.clear();
+    bundle_.reset();
+    bundleMade_ = false;
+}
+
+void ResourceWebRequester::Start() {
+    www = engine::WebRequest::Get(url_);
+    www->Send();
+}
+
+void ResourceWebRequester::Update() {
+    usedTime += engine::Time::deltaTime();
+    if (isOver) return;
+    isOver = www && (www->isDone() || !www->error().empty());
+    if (isOver) {
+        if (!www->error().empty()) Logger::LogError(www->error() + url_);
+        return;
+    }
+    float p = www ? www->progress() : 0.0f;
+    if (p > lastProgress) {
+        lastProgress = p;
+        usedTime = 0;
+    }
+    if (usedTime >= timeout) {
+        isOver = true;
+        manualError = "request timeout :" + url_;
+        Logger::LogError(manualError);
+    }
+}
+
+float ResourceWebRequester::Progress() const {
+    if (isOver) return 1.0f;
+    return www ? www->progress() : 0.0f;
+}
+
+std::shared_ptr<engine::AssetBundle> ResourceWebRequester::assetbundle() {
+    if (bundleMade_) return bundle_;
+    if (!www || !www->isDone() || !error().empty()) return nullptr;
+    bundleMade_ = true;
+    std::string why;
+    bundle_ = engine::AssetBundle::LoadFromMemory(www->bytes(), &why);
+    if (!bundle_) Logger::LogError("Failed to read assetbundle " + url_ + " : " + why);
+    return bundle_;
+}
+
+const std::vector<uint8_t>& ResourceWebRequester::bytes() const { return www ? www->bytes() : kNoBytes; }
+
+std::string ResourceWebRequester::text() const { return www ? www->text() : std::string(); }
+
+std::string ResourceWebRequester::error() const {
+    if (!manualError.empty()) return manualError;
+    if (www && !www->error().empty()) return www->error();
+    return {};
+}
+
+void ResourceWebRequester::Dispose() {
+    if (BeginDispose()) Release();
+}
+
+void ResourceWebRequester::Release() {
+    www.reset();
+    bundle_.reset();
+    bundleMade_ = false;
+    disposePending_ = false;
+    Recycle(this);
+}
+
+// ---------------------------------------------------------------- AssetBundleAsyncLoader
+
+AssetBundleAsyncLoader* AssetBundleAsyncLoader::Get() {
+    AssetBundleAsyncLoader* l = BundleLoaderPool().Get();
+    l->pooled_ = false;
+    l->disposePending_ = false;
+    return l;
+}
+
+void AssetBundleAsyncLoader::Recycle(AssetBundleAsyncLoader* loader) {
+    if (loader && BundleLoaderPool().Recycle(loader)) loader->pooled_ = true;
+}
+
+size_t AssetBundleAsyncLoader::pooledCount() { return BundleLoaderPool().pooledCount(); }
+
+void AssetBundleAsyncLoader::Init(const std::string& name, const std::vector<std::string>* dependances) {
+    auto* mgr = AssetBundleManager::Instance();
+    assetbundleName_ = name;
+    isOver = false;
+    waitingList.clear();
+    assetbundle_ = mgr->GetAssetBundleCache(name);
+    if (!assetbundle_) waitingList.push_back(name);
+    if (dependances)
+        for (auto& d : *dependances)
+            if (!mgr->IsAssetBundleLoaded(d)) waitingList.push_back(d);
+    waitingCount = static_cast<int>(waitingList.size());
+}
+
+void AssetBundleAsyncLoader::Update() {
+    if (isOver) return;
+    auto* mgr = AssetBundleManager::Instance();
+    for (size_t i = waitingList.size(); i-- > 0;) {
+        if (!mgr->IsAssetBundleLoaded(waitingList[i])) continue;
+        if (waitingList[i] == assetbundleName_) assetbundle_ = mgr->GetAssetBundleCache(assetbundleName_);
+        waitingList.erase(waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    isOver = waitingList.empty();
+    if (isOver) mgr->AddAssetbundleAssetsCache(assetbundleName_);
+}
+
+float AssetBundleAsyncLoader::Progress() const {
+    if (isOver || waitingCount <= 0) return 1.0f;
+    return static_cast<float>(waitingCount - static_cast<int>(waitingList.size())) / static_cast<float>(waitingCount);
+}
+
+void AssetBundleAsyncLoader::Dispose() {
+    if (BeginDispose()) Release();
+}
+
+void AssetBundleAsyncLoader::Release() {
+    waitingList.clear();
+    assetbundleName_.clear();
+    assetbundle_.reset();
+    waitingCount = 0;
+    disposePending_ = false;
+    Recycle(this);
+}
+
+// ---------------------------------------------------------------- AssetAsyncLoader
+
+AssetAsyncLoader* AssetAsyncLoader::Get() {
+    AssetAsyncLoader* l = AssetLoaderPool().Get();
+    l->pooled_ = false;
+    l->disposePending_ = false;
+    return l;
+}
+
+void AssetAsyncLoader::Recycle(AssetAsyncLoader* creater) {
+    if (creater && AssetLoaderPool().Recycle(creater)) creater->pooled_ = true;
+}
+
+size_t AssetAsyncLoader::pooledCount() { return AssetLoaderPool().pooledCount(); }
+
+void AssetAsyncLoader::Init(const std::string& assetName, std::shared_ptr<engine::Object> asset) {
+    assetName_ = assetName;
+    asset_ = std::move(asset);
+    assetbundleLoader = nullptr;
+    isOver = true;
+}
+
+void AssetAsyncLoader::Init(const std::string& assetName, BaseAssetBundleAsyncLoader* loader) {
+    assetName_ = assetName;
+    asset_.reset();
+    assetbundleLoader = loader;
+    isOver = false;
+}
+
+void AssetAsyncLoader::Update() {
+    if (isOver) return;
+    isOver = !assetbundleLoader || assetbundleLoader->IsDone();
+    if (isOver) {
+        asset_ = AssetBundleManager::Instance()->GetAssetCache(assetName_);
+        if (assetbundleLoader) assetbundleLoader->Dispose();
+        assetbundleLoader = nullptr;
+    }
+}
+
+float AssetAsyncLoader::Progress() const {
+    if (isOver) return 1.0f;
+    return assetbundleLoader ? assetbundleLoader->Progress() : 0.0f;
+}
+
+void AssetAsyncLoader::Dispose() {
+    if (pooled_) return;
+    isOver = true;
+    if (BeginDispose()) Release();
+}
+
+void AssetAsyncLoader::Release() {
+    // A loader given up before its bundle arrived hands its bundle loader back too; the service
+    // finishes that one and then pools it.
+    if (assetbundleLoader) assetbundleLoader->Dispose();
+    assetbundleLoader = nullptr;
+    isOver = true;
+    assetName_.clear();
+    asset_.reset();
+    disposePending_ = false;
+    Recycle(this);
+}
+
+}  // namespace AssetBundles

@@ -1,0 +1,491 @@
+// The asset bundle service over the bundles packed from fixtures/: loading, reference counts,
+// delayed unloads, residents, failed reads, the writable folder, plain requests and clean-up.
+//
+// Fixture bundles: ui/atlas -> ui/sprites -> ui/textures (a chain), data (three text assets),
+// lua (two modules), config, materials -> ui/textures, prefabs/panel_prefab -> materials.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AssetTestSupport.h"
+#include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleUtility.h"
+#include "engine/AssetBundle.h"
+#include "engine/Material.h"
+#include "engine/Serialization.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/Testing.h"
+#include "launch/AppConst.h"
+
+using namespace AssetBundles;
+using engine::LogType;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAtlas = "ui/atlas.assetbundle";
+const std::string kSprites = "ui/sprites.assetbundle";
+const std::string kTextures = "ui/textures.assetbundle";
+const std::string kData = "data.assetbundle";
+const std::string kLua = "lua.assetbundle";
+
+class AssetService : public ::testing::Test {
+protected:
+    engine::testing::ScopedEngine world;
+    AssetBundleManager* mgr = nullptr;
+
+    void SetUp() override {
+        assettest::InstallBundles(world.packaged());
+        mgr = AssetBundleManager::Instance();
+        Run(mgr->Initialize());
+    }
+
+    void Run(engine::Routine r, int maxFrames = 30) {
+        auto c = mgr->StartCoroutine(std::move(r));
+        for (int i = 0; i < maxFrames && !c->done(); ++i) world.Frames(1);
+        ASSERT_TRUE(c->done());
+    }
+
+    // Frames until the operation is done (it is not disposed).
+    template <class Op>
+    void WaitFor(Op* op, int maxFrames = 30) {
+        ASSERT_TRUE(op);
+        for (int i = 0; i < maxFrames && !op->IsDone(); ++i) world.Frames(1);
+        ASSERT_TRUE(op->IsDone());
+    }
+
+    std::shared_ptr<engine::Object> Load(const std::string& path) {
+        auto* loader = mgr->LoadAssetAsync(path);
+        EXPECT_TRUE(loader) << path;
+        if (!loader) return nullptr;
+        WaitFor(loader);
+        auto asset = loader->asset();
+        loader->Dispose();
+        return asset;
+    }
+
+    int Count(const std::string& bundle) const { return mgr->GetReferenceCount(bundle); }
+    std::map<std::string, int> Counts() const { return mgr->referenceCounts(); }
+    bool Loaded(const std::string& bundle) const { return mgr->IsAssetBundleLoaded(bundle); }
+    fs::path PackagedBundle(const std::string& name) const { return fs::path(world.packaged()) / "AssetBundles" / name; }
+};
+
+}  // namespace
+
+TEST_F(AssetService, InitializeReadsManifestAndPathMap) {
+    ASSERT_TRUE(mgr->curManifest());
+    EXPECT_EQ(mgr->curManifest()->Length(), 9);
+    EXPECT_EQ(mgr->curManifest()->GetAllDependencies(kAtlas), (std::vector<std::string>{kSprites, kTextures}));
+    std::string bundle, asset;
+    EXPECT_TRUE(mgr->MapAssetPath("Lua/Common/Common.lua.bytes", bundle, asset));
+    EXPECT_EQ(bundle, kLua);
+    EXPECT_EQ(asset, "Lua/Common/Common.lua.bytes");
+    EXPECT_EQ(AssetBundleManager::ManifestBundleName(), "AssetBundles");
+    // The start-up reads leave nothing loaded or counted behind.
+    EXPECT_TRUE(Counts().empty());
+    EXPECT_FALSE(Loaded("AssetBundles"));
+    EXPECT_FALSE(mgr->IsProsessRunning());
+}
+
+TEST_F(AssetService, LoadingAnAssetLoadsItsDependencyChainAndReleasingUnloadsIt) {
+    auto atlas = std::dynamic_pointer_cast<engine::SpriteAtlas>(Load("UI/Atlas/icons.spriteatlas"));
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->spriteCount(), 2);
+    EXPECT_TRUE(Loaded(kAtlas) && Loaded(kSprites) && Loaded(kTextures));
+    // The asset holds its bundle; every bundle holds each of its dependencies once.
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kAtlas, 1}, {kSprites, 1}, {kTextures, 2}}));
+    EXPECT_TRUE(mgr->IsAssetLoaded("UI/Atlas/icons.spriteatlas"));
+
+    mgr->TryUnloadAssetBundle("UI/Atlas/icons.spriteatlas");
+    EXPECT_TRUE(Counts().empty()) << "the dependencies are released at once";
+    EXPECT_TRUE(Loaded(kAtlas)) << "the bundle itself goes at the end of the frame";
+    EXPECT_FALSE(mgr->IsAssetLoaded("UI/Atlas/icons.spriteatlas"));
+    world.Frames(1);
+    EXPECT_FALSE(Loaded(kAtlas) || Loaded(kSprites) || Loaded(kTextures));
+    EXPECT_EQ(atlas->GetSprite("star")->texture()->width(), 8) << "a loaded asset outlives its bundle";
+}
+
+TEST_F(AssetService, CachedLoadsHoldAndReleaseDependenciesLikeFreshOnes) {
+    ASSERT_TRUE(Load("UI/Sprites/star.sprite"));
+    EXPECT_TRUE(mgr->IsAssetLoaded("UI/Sprites/moon.sprite")) << "a bundle that arrives caches all its assets";
+    mgr->TryUnloadAssetBundle("UI/Sprites/star.sprite");
+    world.Frames(1);
+    EXPECT_FALSE(Loaded(kSprites));
+    EXPECT_FALSE(Loaded(kTextures));
+
+    engine::testing::LogCapture logs;
+    auto* loader = mgr->LoadAssetAsync("UI/Sprites/moon.sprite");
+    ASSERT_TRUE(loader);
+    EXPECT_TRUE(loader->isDone());
+    EXPECT_FLOAT_EQ(loader->progress(), 1.0f);
+    EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(loader->asset()));
+    loader->Dispose();
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kSprites, 1}, {kTextures, 1}}));
+    mgr->TryUnloadAsset("UI/Sprites/moon.sprite", true);
+    EXPECT_TRUE(Counts().empty());
+    world.Frames(1);
+    EXPECT_EQ(logs.count(LogType::Warning, "尝试卸载引用计数为0的AssetBundle"), 0);
+    EXPECT_EQ(logs.count(LogType::Error, "Assert failed"), 0);
+}
+
+TEST_F(AssetService, TwoLoadsOfOneBundleReadItOnceAndHoldDependenciesOnce) {
+    auto* a = mgr->LoadAssetAsync("UI/Sprites/star.sprite");
+    auto* b = mgr->LoadAssetAsync("UI/Sprites/moon.sprite");
+    EXPECT_EQ(mgr->queuedRequestCount(), 2u) << "one read for the sprites and one for the textures";
+    ASSERT_TRUE(mgr->GetAssetBundleAsyncCreater(kSprites));
+    WaitFor(a);
+    WaitFor(b);
+    EXPECT_TRUE(a->asset() && b->asset());
+    a->Dispose();
+    b->Dispose();
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kSprites, 2}, {kTextures, 1}}));
+    mgr->TryUnloadAssetBundle("UI/Sprites/star.sprite");
+    mgr->TryUnloadAssetBundle("UI/Sprites/moon.sprite");
+    EXPECT_TRUE(Counts().empty());
+    world.Frames(1);
+    EXPECT_FALSE(Loaded(kSprites) || Loaded(kTextures));
+}
+
+TEST_F(AssetService, AtMostFiveReadsRunAtOnce) {
+    for (const char* name : {"lua.assetbundle", "data.assetbundle", "config.assetbundle", "assetsmap_bytes.assetbundle",
+                             "ui/textures.assetbundle", "materials.assetbundle"})
+        mgr->LoadAssetBundleAsync(name)->Dispose();
+    EXPECT_EQ(mgr->queuedRequestCount(), 6u);
+    world.Frames(1);
+    EXPECT_EQ(mgr->runningRequestCount(), 5u);
+    EXPECT_EQ(mgr->queuedRequestCount(), 1u);
+    world.Frames(1);  // the five finish; the sixth starts in the same pass
+    EXPECT_EQ(mgr->runningRequestCount(), 1u);
+    EXPECT_EQ(mgr->queuedRequestCount(), 0u);
+    world.Frames(2);
+    EXPECT_FALSE(mgr->IsProsessRunning());
+}
+
+TEST_F(AssetService, CountingAgainInTheSameFrameKeepsTheBundleAndItsDependencies) {
+    ASSERT_TRUE(Load("UI/Sprites/star.sprite"));
+    mgr->TryUnloadAssetBundle("UI/Sprites/star.sprite");
+    EXPECT_TRUE(Counts().empty());
+    auto* again = mgr->LoadAssetAsync("UI/Sprites/moon.sprite");  // cached: done at once
+    ASSERT_TRUE(again && again->isDone());
+    again->Dispose();
+    world.Frames(2);
+    EXPECT_TRUE(Loaded(kSprites));
+    EXPECT_TRUE(Loaded(kTextures)) << "the dependency hold comes back with the new count";
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kSprites, 1}, {kTextures, 1}}));
+    EXPECT_FALSE(mgr->IsAssetLoaded("UI/Sprites/star.sprite")) << "only the released asset left the cache";
+}
+
+TEST_F(AssetService, ResidentBundlesStayAtZeroUntilReleasedExplicitly) {
+    engine::testing::LogCapture logs;
+    mgr->SetAssetBundleResident(kLua, true);
+    mgr->SetAssetBundleResident(kLua, true);
+    EXPECT_EQ(logs.count(LogType::Log, "SetAssetBundleResident : lua.assetbundle, True"), 2);
+    EXPECT_TRUE(mgr->IsAssetBundleResident(kLua));
+
+    auto* loader = mgr->LoadAssetBundleAsync(kLua);
+    WaitFor(loader);
+    EXPECT_TRUE(loader->assetbundle());
+    loader->Dispose();
+    world.Frames(3);
+    EXPECT_TRUE(Loaded(kLua));
+    EXPECT_EQ(Count(kLua), 0);
+    auto main = std::dynamic_pointer_cast<engine::TextAsset>(mgr->GetAssetCache("Lua/Main.lua.bytes"));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->text(), "print(\"main\")\nreturn {}\n");
+    engine::Handle<engine::TextAsset> handle(main);
+    main.reset();
+
+    // Released with its objects: the modules read as destroyed and leave the cache.
+    EXPECT_TRUE(mgr->UnloadUnusedAssetBundle(kLua, true));
+    EXPECT_EQ(logs.count("Only resident abs can exist with ref count 0 !!!"), 0);
+    world.Frames(1);
+    EXPECT_FALSE(Loaded(kLua));
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(mgr->IsAssetLoaded("Lua/Main.lua.bytes"));
+
+    // A bundle that is not resident at count zero: the assert is logged and the unload still runs.
+    EXPECT_TRUE(mgr->UnloadUnusedAssetBundle(kData));
+    EXPECT_EQ(logs.count(LogType::Error, "Assert failed! Message:\nOnly resident abs can exist with ref count 0 !!!"), 1);
+}
+
+TEST_F(AssetService, UnloadAllUnusedResidentsReleasesOnlyUncountedResidents) {
+    for (auto& name : {kLua, std::string("config.assetbundle"), kData}) mgr->SetAssetBundleResident(name, true);
+    for (auto& name : {kLua, std::string("config.assetbundle")}) {
+        auto* l = mgr->LoadAssetBundleAsync(name);
+        WaitFor(l);
+        l->Dispose();
+    }
+    ASSERT_TRUE(Load("Data/a.txt"));  // data stays counted
+    EXPECT_EQ(mgr->UnloadAllUnusedResidentAssetBundles(), 2);
+    EXPECT_EQ(mgr->UnloadAllUnusedResidentAssetBundles(), 0) << "already on their way out";
+    world.Frames(1);
+    EXPECT_FALSE(Loaded(kLua));
+    EXPECT_FALSE(Loaded("config.assetbundle"));
+    EXPECT_TRUE(Loaded(kData));
+}
+
+TEST_F(AssetService, ReleasesThatChangeNothing) {
+    ASSERT_TRUE(Load("Data/a.txt"));
+    engine::testing::LogCapture logs;
+    mgr->TryUnloadAsset("Data/a.txt");  // without the second argument nothing changes
+    EXPECT_EQ(Count(kData), 1);
+    mgr->TryUnloadAssetBundle("Data/a.txt");
+    mgr->TryUnloadAssetBundle("Data/a.txt");
+    EXPECT_EQ(logs.count(LogType::Warning, "尝试卸载引用计数为0的AssetBundle data.assetbundle"), 1);
+    mgr->TryUnloadAssetBundle("Data/nothing.txt");
+    EXPECT_EQ(logs.count(LogType::Error, "No assetbundle at asset path :Data/nothing.txt"), 1);
+    EXPECT_FALSE(mgr->LoadAssetAsync("Data/nothing.txt"));
+    EXPECT_FALSE(mgr->IsCacheRes("Data/nothing.txt"));
+    EXPECT_TRUE(mgr->IsCacheRes("Data/b.txt"));
+}
+
+TEST_F(AssetService, FailedReadsEndWithoutAnAssetAndAreRetriedLater) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"missing file", [](const fs::path& p) { fs::remove(p); }, "Cannot read file"},
+        {"foreign file", [](const fs::path& p) { assettest::WriteText(p, "<html>not a bundle</html>"); }, "bad signature"},
+        {"truncated file",
+         [](const fs::path& p) {
+             auto bytes = assettest::ReadAll(p);
+             bytes.resize(bytes.size() / 2);
+             assettest::WriteAll(p, bytes);
+         },
+         "Failed to read assetbundle"},
+    };
+    const fs::path file = PackagedBundle(kData);
+    const auto good = assettest::ReadAll(file);
+    for (const auto& c : cases) {
+        c.spoil(file);
+        engine::testing::LogCapture logs;
+        EXPECT_FALSE(Load("Data/a.txt")) << c.what;
+        EXPECT_TRUE(logs.count(LogType::Error, c.error) >= 1) << c.what;
+        EXPECT_TRUE(Loaded(kData)) << "cached as missing while held";
+        mgr->TryUnloadAssetBundle("Data/a.txt");
+        EXPECT_FALSE(Loaded(kData)) << c.what;
+        for (const char* other : {"Data/b.txt", "Data/big.txt"})
+            EXPECT_TRUE(!mgr->IsAssetLoaded(other) || mgr->GetAssetCache(other)) << "no missing asset is left behind";
+
+        assettest::WriteAll(file, good);
+        auto a = std::dynamic_pointer_cast<engine::TextAsset>(Load("Data/a.txt"));
+        ASSERT_TRUE(a) << c.what << ": the next load reads the file again";
+        EXPECT_EQ(a->text(), "alpha\n");
+        mgr->TryUnloadAssetBundle("Data/a.txt");
+        world.Frames(1);
+        EXPECT_TRUE(Counts().empty());
+    }
+}
+
+TEST_F(AssetService, WritableCopyWinsOverPackagedBundle) {
+    EXPECT_EQ(AssetBundleUtility::GetAssetBundleFileUrl(kData), PackagedBundle(kData).string());
+    engine::AssetBundleWriter w;
+    std::string updated = "updated\n";
+    w.Add("Assets/AssetsPackage/Data/a.txt", engine::AssetType::Text, {updated.begin(), updated.end()});
+    fs::path copy = fs::path(world.writable()) / "AssetBundles" / kData;
+    assettest::WriteAll(copy, w.Write());
+    EXPECT_EQ(AssetBundleUtility::GetAssetBundleFileUrl(kData), "file://" + copy.string());
+    auto a = std::dynamic_pointer_cast<engine::TextAsset>(Load("Data/a.txt"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(), "updated\n");
+    EXPECT_TRUE(mgr->IsAssetLoaded("Data/b.txt")) << "listed by the map, missing from the updated bundle";
+    EXPECT_FALSE(mgr->GetAssetCache("Data/b.txt"));
+}
+
+TEST_F(AssetService, PlainRequestsAreKeyedOnceAndAreNotCached) {
+    engine::testing::LogCapture logs;
+    auto* r = mgr->RequestAssetFileAsync(kData);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(mgr->RequestAssetFileAsync(kData)) << "a key in flight is refused";
+    EXPECT_EQ(logs.count(LogType::Error, "A request is already in flight for : data.assetbundle"), 1);
+    WaitFor(r);
+    EXPECT_EQ(r->bytes(), assettest::ReadAll(PackagedBundle(kData)));
+    EXPECT_TRUE(r->error().empty());
+    auto bundle = r->assetbundle();
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Contains("Assets/AssetsPackage/Data/a.txt"));
+    EXPECT_FALSE(Loaded(kData));
+    r->Dispose();
+    bundle->Unload(false);
+    auto* again = mgr->RequestAssetFileAsync(kData);
+    ASSERT_TRUE(again);
+    WaitFor(again);
+    again->Dispose();
+
+    EXPECT_FALSE(mgr->DownloadManifestAsync("manifest.bytes"));
+    EXPECT_FALSE(mgr->DownloadAssetBundleAsync(kData));
+    EXPECT_EQ(logs.count(LogType::Error, "You should set download url first!!!"), 2);
+    URLSetting::set_SERVER_RESOURCE_URL("file://" + world.packaged() + "/AssetBundles/");
+    auto* d = mgr->DownloadAssetFileAsync("ui/atlas.assetbundle");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->url(), "file://" + world.packaged() + "/AssetBundles/ui/atlas.assetbundle");
+    WaitFor(d);
+    EXPECT_EQ(d->bytes(), assettest::ReadAll(PackagedBundle(kAtlas)));
+    d->Dispose();
+    URLSetting::set_SERVER_RESOURCE_URL("");
+}
+
+TEST_F(AssetService, BundleReadBehindAPlainRequestOfTheSameNameCompletes) {
+    auto* plain = mgr->RequestAssetBundleAsync(kData);
+    ASSERT_TRUE(plain);
+    auto* loader = mgr->LoadAssetAsync("Data/b.txt");
+    WaitFor(loader);
+    auto b = std::dynamic_pointer_cast<engine::TextAsset>(loader->asset());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->text(), "beta\n");
+    loader->Dispose();
+    EXPECT_TRUE(plain->isDone());
+    plain->Dispose();
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kData, 1}}));
+}
+
+TEST_F(AssetService, BundleNamesOutsideTheBundleFolderAreRefused) {
+    engine::testing::LogCapture logs;
+    auto* loader = mgr->LoadAssetBundleAsync("../../outside.assetbundle");
+    WaitFor(loader);
+    EXPECT_FALSE(loader->assetbundle());
+    loader->Dispose();
+    EXPECT_EQ(logs.count(LogType::Error, "Refused assetbundle name outside the bundle folder : ../../outside.assetbundle"), 1);
+    EXPECT_FALSE(Loaded("../../outside.assetbundle")) << "nothing lingers once the hold is gone";
+}
+
+TEST_F(AssetService, LoaderProgressCountsArrivedBundles) {
+    // The plain request delays the textures read by a frame, so the loader sees two of three arrive first.
+    mgr->SetAssetBundleResident(kAtlas, true);  // stays loaded, with its dependencies, for the second part
+    auto* plain = mgr->RequestAssetBundleAsync(kTextures);
+    auto* loader = mgr->LoadAssetBundleAsync(kAtlas);
+    EXPECT_FLOAT_EQ(loader->Progress(), 0.0f);
+    std::vector<float> seen;
+    for (int i = 0; i < 10 && !loader->IsDone(); ++i) {
+        world.Frames(1);
+        seen.push_back(loader->Progress());
+    }
+    ASSERT_TRUE(loader->IsDone());
+    EXPECT_NE(std::find_if(seen.begin(), seen.end(), [](float p) { return std::abs(p - 2.0f / 3.0f) < 1e-5; }), seen.end());
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+    loader->Dispose();
+    plain->Dispose();
+
+    // Everything cached: nothing to wait for, progress 1 (not a division by zero).
+    auto* cached = mgr->LoadAssetBundleAsync(kAtlas);
+    EXPECT_FLOAT_EQ(cached->Progress(), 1.0f);
+    WaitFor(cached, 1);
+    cached->Dispose();
+}
+
+TEST_F(AssetService, DisposingTwicePoolsOnceAndEarlyDisposeIsSafe) {
+    auto* loader = mgr->LoadAssetAsync("Data/a.txt");
+    WaitFor(loader);
+    size_t before = AssetAsyncLoader::pooledCount();
+    loader->Dispose();
+    loader->Dispose();
+    EXPECT_EQ(AssetAsyncLoader::pooledCount(), before + 1);
+    auto* reused = AssetAsyncLoader::Get();
+    EXPECT_EQ(static_cast<BaseAssetAsyncLoader*>(reused), loader) << "the pooled loader is handed out again";
+    AssetAsyncLoader::Recycle(reused);
+
+    // Given up before its bundle arrived: the service finishes the read, pools the loaders, and the
+    // hold the load took stays until it is released.
+    size_t bundleLoadersBefore = AssetBundleAsyncLoader::pooledCount();
+    auto* early = mgr->LoadAssetAsync("UI/Atlas/icons.spriteatlas");
+    early->Dispose();
+    world.Frames(4);
+    EXPECT_FALSE(mgr->IsProsessRunning());
+    EXPECT_EQ(AssetBundleAsyncLoader::pooledCount(), bundleLoadersBefore);
+    EXPECT_EQ(Count(kAtlas), 1);
+    mgr->TryUnloadAssetBundle("UI/Atlas/icons.spriteatlas");
+    world.Frames(1);
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kData, 1}}));
+}
+
+TEST_F(AssetService, CleanupDropsEverythingButKeepsManifestAndMap) {
+    mgr->SetAssetBundleResident(kLua, true);
+    auto* l = mgr->LoadAssetBundleAsync(kLua);
+    auto atlas = Load("UI/Atlas/icons.spriteatlas");
+    WaitFor(l);
+    l->Dispose();
+    Run(mgr->Cleanup());
+    EXPECT_TRUE(Counts().empty());
+    EXPECT_FALSE(Loaded(kLua) || Loaded(kAtlas));
+    EXPECT_FALSE(mgr->IsAssetBundleResident(kLua));
+    EXPECT_FALSE(mgr->IsAssetLoaded("Lua/Main.lua.bytes"));
+    EXPECT_TRUE(atlas && !atlas->IsDestroyed()) << "objects already loaded stay";
+    EXPECT_TRUE(Load("Data/a.txt")) << "the manifest and map are kept";
+}
+
+TEST_F(AssetService, TemplatesAndConfigurationComeOutOfBundles) {
+    auto panel = std::dynamic_pointer_cast<engine::ObjectTemplate>(Load("Prefabs/Panel.prefab"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{"prefabs/panel_prefab.assetbundle", 1},
+                                                    {"materials.assetbundle", 1}, {kTextures, 2}}));
+    // Scenes and templates find bundle assets through the engine's asset resolver.
+    ASSERT_TRUE(engine::GetAssetResolver());
+    auto mat = std::dynamic_pointer_cast<engine::Material>(
+        engine::GetAssetResolver()("Assets/AssetsPackage/Materials/mask.mat", "Material"));
+    ASSERT_TRUE(mat);
+    EXPECT_TRUE(mat->mainTexture());
+    auto app = std::dynamic_pointer_cast<AppConst>(Load("Config/AppConst.asset"));
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->xxtea_key, "fixture-key");
+}
+
+TEST(AssetServiceStartUp, BeforeInitializeEveryPathIsUnmapped) {
+    engine::testing::ScopedEngine world;
+    assettest::InstallBundles(world.packaged());
+    engine::testing::LogCapture logs;
+    auto* mgr = AssetBundleManager::Instance();
+    EXPECT_FALSE(mgr->curManifest());
+    EXPECT_FALSE(mgr->LoadAssetAsync("Data/a.txt"));
+    EXPECT_FALSE(mgr->IsCacheRes("Data/a.txt"));
+    mgr->TryUnloadAsset("Data/a.txt", true);
+    mgr->TryUnloadAssetBundle("Data/a.txt");
+    EXPECT_EQ(logs.count(LogType::Error, "No assetbundle at asset path :Data/a.txt"), 4);
+    // A bundle loads without dependencies.
+    auto* loader = mgr->LoadAssetBundleAsync("ui/sprites.assetbundle");
+    for (int i = 0; i < 10 && !loader->IsDone(); ++i) world.Frames(1);
+    ASSERT_TRUE(loader->IsDone());
+    EXPECT_TRUE(loader->assetbundle());
+    EXPECT_FALSE(mgr->IsAssetBundleLoaded("ui/textures.assetbundle"));
+    loader->Dispose();
+}
+
+TEST(AssetServiceStartUp, InitializeCompletesWithoutOrWithBadStartUpBundles) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no bundles at all", [](const fs::path&) {}, "Manifest LoadFromAssetbundle assetbundle null!"},
+        {"corrupt manifest",
+         [](const fs::path& dir) {
+             assettest::WriteText(dir / "AssetBundles", "GLYB garbage");
+             assettest::WriteText(dir / "assetsmap_bytes.assetbundle", "");
+         },
+         "Failed to read assetbundle"},
+        {"malformed manifest record",
+         [](const fs::path& dir) {
+             engine::AssetBundleWriter w;
+             std::string bad = "{\"bundles\": {}}";
+             w.Add("AssetBundleManifest", engine::AssetType::Manifest, {bad.begin(), bad.end()});
+             assettest::WriteAll(dir / "AssetBundles", w.Write());
+         },
+         "malformed manifest"},
+    };
+    for (const auto& c : cases) {
+        engine::testing::ScopedEngine world;
+        fs::path dir = fs::path(world.packaged()) / "AssetBundles";
+        fs::create_directories(dir);
+        c.prepare(dir);
+        engine::testing::LogCapture logs;
+        auto* mgr = AssetBundleManager::Instance();
+        auto co = mgr->StartCoroutine(mgr->Initialize());
+        for (int i = 0; i < 10 && !co->done(); ++i) world.Frames(1);
+        EXPECT_TRUE(co->done()) << c.what;
+        EXPECT_GE(logs.count(LogType::Error, c.error), 1) << c.what;
+        EXPECT_EQ(mgr->curManifest()->Length(), 0) << c.what;
+        EXPECT_FALSE(mgr->LoadAssetAsync("Data/a.txt")) << c.what;
+    }
+}
