@@ -43,7 +43,8 @@ public:
     // Handlers, main thread only.
     std::function<void(int lengh, int systemId, int msgId, uint64_t clock, const ByteArray& bytes)> KcpReceivePkgHandle;
     std::function<void(int systemId, int msgId, uint64_t value)> KcpReceiveHeartHandle;
-    std::function<void(void* sender, int result, const std::string& msg)> OnConnect;
+    // (sender, result, msg): sender is always null.
+    std::function<void(KcpNetwork* sender, int result, const std::string& msg)> OnConnect;
     std::function<void(int code)> OnException;
 
     KcpNetwork();

@@ -32,7 +32,7 @@ void NetworkBase::SetHostPort(const std::string& ip, int port) {
     mPort = port;
 }
 
-void NetworkBase::QueueEvent(const SharedHandler<void(void*, int, const std::string&)>& handler, int result,
+void NetworkBase::QueueEvent(const SharedHandler<void(NetworkBase*, int, const std::string&)>& handler, int result,
                              std::string msg) {
     auto fn = handler.get();
     if (!fn) return;

@@ -20,18 +20,19 @@ namespace Networks {
 
 enum class SOCKSTAT : int { CLOSED = 0, CONNECTING = 1, CONNECTED = 2 };
 
+class NetworkBase;
 // (sender, result, msg); sender is the client object.
-using SocketEvtHandler = std::function<void(void* sender, int result, const std::string& msg)>;
+using SocketEvtHandler = std::function<void(NetworkBase* sender, int result, const std::string& msg)>;
 using ReceivePkgHandler = std::function<void(const ByteArray& body)>;
 
 struct NetworkEvt {
-    void* sender = nullptr;
+    NetworkBase* sender = nullptr;
     int result = 0;
     std::string msg;
     std::shared_ptr<SocketEvtHandler> evtHandle;
 };
 
-class NetworkBase {
+class NetworkBase : public std::enable_shared_from_this<NetworkBase> {
 public:
     // Messages of the failures the client reports itself.
     static constexpr const char* kConnected = "Connect successfully";
@@ -46,8 +47,8 @@ public:
     NetworkBase& operator=(const NetworkBase&) = delete;
 
     // Handlers; set on the main thread, called on the main thread from UpdateNetwork.
-    SharedHandler<void(void*, int, const std::string&)> OnConnect;
-    SharedHandler<void(void*, int, const std::string&)> OnClosed;
+    SharedHandler<void(NetworkBase*, int, const std::string&)> OnConnect;
+    SharedHandler<void(NetworkBase*, int, const std::string&)> OnClosed;
     ReceivePkgHandler ReceivePkgHandle;
 
     virtual void Dispose();
@@ -81,7 +82,7 @@ protected:
     virtual void JoinConnect() {}
     virtual void UpdatePacket();
 
-    void QueueEvent(const SharedHandler<void(void*, int, const std::string&)>& handler, int result, std::string msg);
+    void QueueEvent(const SharedHandler<void(NetworkBase*, int, const std::string&)>& handler, int result, std::string msg);
     void ReceiveLoop();
     // The attempt number that a connect completion must still match to take effect.
     bool AttemptCurrent(uint64_t attempt) const { return mAttempt.load() == attempt; }

@@ -89,7 +89,7 @@ private:
     MemoryStream* s_;
 };
 
-class StreamBuffer {
+class StreamBuffer : public std::enable_shared_from_this<StreamBuffer> {
 public:
     // Raises "expectedSize must > 0!" for a size below 1.
     StreamBuffer(int bufferSize, bool canWrite, bool canRead);

@@ -297,7 +297,11 @@ TEST(TcpNetworkLoopback, SendsArraysInOrderAndReturnsThemToThePool) {
     ASSERT_EQ(got.size(), expected.size() + largeCopy.size());
     EXPECT_EQ(Str(Bytes(got.begin(), got.begin() + static_cast<long>(expected.size()))), expected);
     EXPECT_TRUE(std::equal(largeCopy.begin(), largeCopy.end(), got.begin() + static_cast<long>(expected.size())));
-    ASSERT_TRUE(PumpUntil([] {}, [&] { return large->at(0) == 0 && large->at(7) == 0; }));
+    // Every sent array is back in the pool (the count is read under the pool's lock, after the
+    // zero-fill on the send thread).
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return StreamBufferPool::bufferCount() == 52; }));
+    EXPECT_EQ(large->at(0), 0);
+    EXPECT_EQ(large->at(7), 0);
     for (auto& a : sent) EXPECT_EQ(*a, Bytes(4, 0)) << "sent arrays are back in the pool, zero-filled";
     EXPECT_EQ(*early, Bytes(6, 0));
 }
