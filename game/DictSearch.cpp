@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/AssetBundle.h"
+
 namespace game {
 
 namespace {
@@ -54,6 +56,11 @@ void DictSearch::InitDic(std::string_view text) {
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+}
+
+void DictSearch::InitDic(const engine::TextAsset& wordsAsset) {
+    const std::vector<uint8_t>& b = wordsAsset.bytes();
+    InitDic(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
 }
 
 bool DictSearch::IsInDictionary(std::string_view word) const { return trie ? trie->Search(word) : false; }

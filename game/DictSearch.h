@@ -10,6 +10,8 @@
 
 #include "core/Singleton.h"
 
+namespace engine { class TextAsset; }
+
 namespace game {
 
 struct TrieNode {
@@ -47,6 +49,7 @@ public:
     // every piece inserted in order, empty ones included. A bad character stops the build with
     // std::out_of_range; the words before it stay in the new trie.
     void InitDic(std::string_view wordsText);
+    void InitDic(const engine::TextAsset& wordsAsset);
     // False while no list has been given.
     bool IsInDictionary(std::string_view word) const;
     // Not implemented: raises std::logic_error.

@@ -1,5 +1,6 @@
 // Lua bindings of the game support classes: the word dictionary, the spline maths, the local
 // client configuration and the grid board.
+#include "engine/AssetBundle.h"
 #include "game/CatmullRom.h"
 #include "game/CombineTexture.h"
 #include "game/DictSearch.h"
@@ -49,6 +50,10 @@ GLYPH_LUA_BINDINGS(Game) {
     lua::Class<DictSearch>("DictSearch")
         .Singleton()
         .Field("trie", &DictSearch::trie)
+        .Method("InitDic", [](DictSearch& d, engine::TextAsset* asset) {
+            if (!asset) throw std::invalid_argument("DictSearch.InitDic: the word list asset is none");
+            d.InitDic(*asset);
+        })
         .Method("InitDic", [](DictSearch& d, const std::string& text) { d.InitDic(text); })
         .Method("IsInDictionary", [](DictSearch& d, const std::string& w) { return d.IsInDictionary(w); })
         .Method("Dispose", &DictSearch::Dispose);

@@ -1,6 +1,7 @@
 // The game support classes seen from Lua.
 #include <gtest/gtest.h>
 
+#include "engine/AssetBundle.h"
 #include "engine/Rendering.h"
 #include "engine/Testing.h"
 #include "game/CombineTexture.h"
@@ -67,6 +68,17 @@ TEST_F(GameScripts, Dictionary) {
     EXPECT_TRUE(env->GetGlobal<bool>("cow"));
     EXPECT_TRUE(env->GetGlobal<bool>("rootEnd"));
     EXPECT_THROW(env->DoString("CS.DictSearch.instance:Dispose()"), std::logic_error);
+
+    // The word list as the scripts hand it over: a text asset.
+    env->SetGlobal("words", std::make_shared<engine::TextAsset>(std::string_view("ant\nbee\n")));
+    env->DoString(R"(
+        local d = CS.DictSearch.instance
+        d:InitDic(words)
+        ant, cat2, empty = d:IsInDictionary("ANT"), d:IsInDictionary("CAT"), d:IsInDictionary("")
+    )");
+    EXPECT_TRUE(env->GetGlobal<bool>("ant"));
+    EXPECT_FALSE(env->GetGlobal<bool>("cat2"));
+    EXPECT_TRUE(env->GetGlobal<bool>("empty"));
     EXPECT_NE(Fails("CS.DictSearch.instance:isInDictionary('CAT')").find("no member 'isInDictionary'"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/AssetBundle.h"
 #include "game/DictSearch.h"
 
 using game::DictSearch;
@@ -78,6 +79,14 @@ TEST(DictSearch, ASecondListReplacesTheFirst) {
     EXPECT_FALSE(d.IsInDictionary("DOG"));
     // A script still holding a node of the old trie can keep walking it.
     EXPECT_TRUE(first->Search("DOG"));
+}
+
+TEST(DictSearch, ReadsTheListFromATextAsset) {
+    DictSearch d;
+    engine::TextAsset asset(std::string_view("cat\ndog"));
+    d.InitDic(asset);
+    EXPECT_TRUE(d.IsInDictionary("DOG"));
+    EXPECT_FALSE(d.IsInDictionary(""));
 }
 
 TEST(DictSearch, SingletonAndDispose) {
