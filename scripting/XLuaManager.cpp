@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ads/EventAnalyze.h"
+#include "assets/AssetBundleUtility.h"
 #include "core/GameUtility.h"
 #include "core/Logger.h"
 #include "engine/Application.h"
@@ -73,7 +74,7 @@ XLuaManager::~XLuaManager() = default;
 
 void XLuaManager::Init() {
     MonoSingleton<XLuaManager>::Init();
-    assetbundleName_ = "lua.assetbundle";
+    assetbundleName_ = AssetBundles::AssetBundleUtility::AssetBundlePathToAssetBundleName(luaAssetbundleAssetName);
     InitLuaEnv();
     sceneLoadedId_ = engine::SceneManager::AddSceneLoaded([h = engine::Handle<XLuaManager>(this)](engine::Scene, engine::LoadSceneMode) {
         if (XLuaManager* self = h.get()) self->_OnLevelWasLoaded();

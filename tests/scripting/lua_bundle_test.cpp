@@ -1,0 +1,65 @@
+// Script modules packed by luapack and built into real bundles by the bundle tool, read back
+// through the bundle format and loaded by the Lua host in each protection mode.
+#include <gtest/gtest.h>
+
+#include "engine/AssetBundle.h"
+#include "engine/Testing.h"
+#include "launch/AppConst.h"
+#include "scripting/XLuaManager.h"
+#include "scripting/lua/LuaEnv.h"
+#include "tests/scripting/LuaTestSupport.h"
+
+namespace {
+
+// The Lua bundle's text assets, cached under their package paths ("Lua/...").
+class BundleSource : public luatest::MemorySource {
+public:
+    explicit BundleSource(const std::string& mode) {
+        std::string error;
+        bundle = engine::AssetBundle::LoadFromFile(std::string(GLYPH_LUA_BUNDLES) + "/" + mode + "/AssetBundles/lua.assetbundle", &error);
+        if (!bundle) return;
+        for (const auto& name : bundle->GetAllAssetNames()) {
+            auto text = bundle->LoadAsset<engine::TextAsset>(name);
+            if (!text) continue;
+            std::string key = name;
+            auto pos = key.find("Lua/");
+            if (pos != std::string::npos) key = key.substr(pos);
+            cache[key] = std::string(text->bytes().begin(), text->bytes().end());
+        }
+    }
+    std::shared_ptr<engine::AssetBundle> bundle;
+};
+
+TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
+    struct Case { const char* mode; EncryptMode encrypt; };
+    for (Case c : {Case{"none", EncryptMode::NONE}, Case{"xxtea", EncryptMode::XXTEA}, Case{"signature", EncryptMode::SIGNATURE}}) {
+        SCOPED_TRACE(c.mode);
+        engine::testing::ScopedEngine eng;
+        engine::testing::LogCapture log;
+        AppConst::ResetCopies();
+        AppConst::LuaEncrypt = c.encrypt;
+        auto source = std::make_shared<BundleSource>(c.mode);
+        ASSERT_TRUE(source->bundle);
+        ASSERT_TRUE(source->cache.count("Lua/Main.lua.bytes"));
+        LuaScriptSource::Set(source);
+        XLuaManager* host = XLuaManager::Instance();
+        host->OnInit();
+        host->StartGame();
+        host->SafeDoString("w = require('Game.Words') name = w.name");
+        lua::Env& env = *host->GetLuaEnv();
+        EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
+        EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua");
+        EXPECT_TRUE(log.messages(engine::LogType::Error).empty()) << log.messages(engine::LogType::Error).front();
+        // Cipher text read as plain text yields no usable module (the signature loader, chosen when
+        // the environment was built, stays until the next build).
+        if (c.encrypt == EncryptMode::XXTEA) {
+            AppConst::LuaEncrypt = EncryptMode::NONE;
+            host->SafeDoString("package.loaded['Game.Words'] = nil ok = pcall(require, 'Game.Words')");
+            EXPECT_FALSE(env.GetGlobal<bool>("ok"));
+        }
+        LuaScriptSource::Set(nullptr);
+        AppConst::ResetCopies();
+    }
+}
+
+}  // namespace
