@@ -1,8 +1,29 @@
 #include "scripting/LuaScriptSource.h"
 
+#if __has_include("assets/AssetBundleManager.h")
+#include "assets/AssetBundleManager.h"
+#include "engine/AssetBundle.h"
+#define GLYPH_HAS_ASSET_SERVICE 1
+#endif
+
 namespace {
 
-// Until the asset service is wired in, nothing is mapped.
+#ifdef GLYPH_HAS_ASSET_SERVICE
+// The asset service: its path map and asset cache (the Lua bundle's modules once it is loaded).
+class AssetServiceSource : public LuaScriptSource {
+public:
+    bool MapAssetPath(const std::string& assetPath, std::string& b, std::string& a) override {
+        return AssetBundles::AssetBundleManager::Instance()->MapAssetPath(assetPath, b, a);
+    }
+    std::optional<std::string> CachedTextBytes(const std::string& assetName) override {
+        auto text = std::dynamic_pointer_cast<engine::TextAsset>(AssetBundles::AssetBundleManager::Instance()->GetAssetCache(assetName));
+        if (!text) return std::nullopt;
+        return std::string(text->bytes().begin(), text->bytes().end());
+    }
+};
+using DefaultSource = AssetServiceSource;
+#else
+// Without the asset service nothing is mapped.
 class EmptySource : public LuaScriptSource {
 public:
     bool MapAssetPath(const std::string&, std::string& b, std::string& a) override {
@@ -12,6 +33,8 @@ public:
     }
     std::optional<std::string> CachedTextBytes(const std::string&) override { return std::nullopt; }
 };
+using DefaultSource = EmptySource;
+#endif
 
 std::shared_ptr<LuaScriptSource>& Slot() {
     static std::shared_ptr<LuaScriptSource> s;
@@ -21,7 +44,7 @@ std::shared_ptr<LuaScriptSource>& Slot() {
 }  // namespace
 
 LuaScriptSource& LuaScriptSource::Current() {
-    static EmptySource fallback;
+    static DefaultSource fallback;
     auto& s = Slot();
     return s ? *s : static_cast<LuaScriptSource&>(fallback);
 }

@@ -92,11 +92,11 @@ uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 
 }  // namespace
 
 std::string XxteaEncrypt(std::string_view data, std::string_view key) {
+    if (data.empty()) return std::string();  // the layout has no form for nothing
     uint32_t k[4];
     KeyUnits(key, k);
     std::vector<uint32_t> v = ToUnits(data);
     v.push_back(static_cast<uint32_t>(data.size()));
-    if (v.size() < 2) v.insert(v.begin(), 0u);  // empty data: one zero unit before the length
     Encipher(v, k);
     return ToBytes(v, v.size() * 4);
 }

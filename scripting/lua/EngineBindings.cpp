@@ -244,6 +244,43 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Static("LogWarning", [](const lua::Rest<FormatArg>& a) { Debug::LogWarning(a.empty() ? std::string() : a[0].ToString()); })
         .Static("LogError", [](const lua::Rest<FormatArg>& a) { Debug::LogError(a.empty() ? std::string() : a[0].ToString()); });
 
+    lua::Class<Screen>("UnityEngine.Screen")
+        .StaticProperty("width", &Screen::width)
+        .StaticProperty("height", &Screen::height)
+        .StaticProperty("dpi", &Screen::dpi)
+        .Static("SetResolution", &Screen::SetResolution);
+
+    lua::Enum<LoadSceneMode>("UnityEngine.SceneManagement.LoadSceneMode")
+        .Value("Single", LoadSceneMode::Single)
+        .Value("Additive", LoadSceneMode::Additive);
+    lua::Class<Scene>("UnityEngine.SceneManagement.Scene")
+        .Property("name", &Scene::name)
+        .Property("path", &Scene::path)
+        .Property("isLoaded", &Scene::isLoaded)
+        .Property("buildIndex", &Scene::buildIndex)
+        .Property("rootCount", &Scene::rootCount)
+        .Property("handle", [](Scene& s) { return s.handle; })
+        .Method("IsValid", &Scene::IsValid)
+        .Method("GetRootGameObjects", &Scene::GetRootGameObjects)
+        .Meta("__eq", [](const Scene& a, const Scene& b) { return a == b; });
+    lua::Class<AsyncOperation>("UnityEngine.AsyncOperation")
+        .Property("isDone", &AsyncOperation::isDone)
+        .Property("progress", &AsyncOperation::progress)
+        .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation)
+        .Field("priority", &AsyncOperation::priority);
+    lua::Class<SceneManager>("UnityEngine.SceneManagement.SceneManager")
+        .StaticProperty("sceneCount", &SceneManager::sceneCount)
+        .Static("GetActiveScene", &SceneManager::GetActiveScene)
+        .Static("SetActiveScene", &SceneManager::SetActiveScene)
+        .Static("GetSceneAt", &SceneManager::GetSceneAt)
+        .Static("GetSceneByName", &SceneManager::GetSceneByName)
+        .Static("LoadScene", [](const std::string& name) { return SceneManager::LoadScene(name); })
+        .Static("LoadScene", [](const std::string& name, LoadSceneMode mode) { return SceneManager::LoadScene(name, mode); })
+        .Static("LoadSceneAsync", [](const std::string& name) { return SceneManager::LoadSceneAsync(name); })
+        .Static("LoadSceneAsync", [](const std::string& name, LoadSceneMode mode) { return SceneManager::LoadSceneAsync(name, mode); })
+        .Static("UnloadScene", &SceneManager::UnloadScene)
+        .Static("MoveGameObjectToScene", &SceneManager::MoveGameObjectToScene);
+
     lua::Class<PlayerPrefs>("UnityEngine.PlayerPrefs")
         .Static("GetInt", &PlayerPrefs::GetInt, lua::Defaults(0))
         .Static("SetInt", &PlayerPrefs::SetInt)

@@ -287,3 +287,47 @@ TEST_F(Binding, LoaderHookRunsBeforeLuaSearchers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineTypes, FromScripts) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    engine::SceneManager::RegisterScene("Level", R"({"name": "Level", "objects": [{"name": "Hero"}]})");
+    env->DoString(R"(
+        local UE = CS.UnityEngine
+        local go = UE.GameObject('Box')
+        local t = go.transform
+        local p = t.position
+        p.x = 3                      -- a copy: the transform does not move
+        moved1 = t.position.x
+        t.position = p
+        moved2 = t.position.x
+        local v = UE.Vector3(1, 2, 3) + UE.Vector3.one * 2
+        vsum = v.x + v.y + v.z
+        vtext = tostring(UE.Vector3(1, 2, 3))
+        child = UE.GameObject('Child')
+        child.transform:SetParent(t)
+        found = t:Find('Child') == child.transform and child.transform.parent == t
+        UE.PlayerPrefs.SetInt('k', 7)
+        prefs = UE.PlayerPrefs.GetInt('k') + UE.PlayerPrefs.GetInt('missing') + UE.PlayerPrefs.GetInt('missing', 5)
+        emptyText = UE.PlayerPrefs.GetString('nothing')
+        loaded = UE.SceneManagement.SceneManager.LoadScene('Level', UE.SceneManagement.LoadSceneMode.Additive)
+        hero = UE.GameObject.Find('Hero') ~= nil
+        frames = UE.Time.frameCount
+    )");
+    EXPECT_EQ(env->GetGlobal<float>("moved1"), 0.0f);
+    EXPECT_EQ(env->GetGlobal<float>("moved2"), 3.0f);
+    EXPECT_EQ(env->GetGlobal<float>("vsum"), 12.0f);
+    EXPECT_EQ(env->GetGlobal<std::string>("vtext"), "(1.00, 2.00, 3.00)");
+    EXPECT_TRUE(env->GetGlobal<bool>("found"));
+    EXPECT_EQ(env->GetGlobal<int>("prefs"), 12);
+    EXPECT_EQ(env->GetGlobal<std::string>("emptyText"), "");
+    EXPECT_TRUE(env->GetGlobal<bool>("loaded"));
+    EXPECT_TRUE(env->GetGlobal<bool>("hero"));
+    env->DoString("xx = CS.XXTEA.Decrypt(CS.XXTEA.Encrypt('secret', 'k'), 'k') bad = CS.XXTEA.Decrypt('abc', 'k')");
+    EXPECT_EQ(env->GetGlobal<std::string>("xx"), "secret");
+    EXPECT_FALSE(env->GetGlobal<lua::Ref>("bad").valid());
+}
+
+}  // namespace
