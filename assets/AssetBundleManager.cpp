@@ -414,10 +414,10 @@ ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::str
 // ---------------------------------------------------------------- start-up and clean-up
 
 engine::Routine AssetBundleManager::Initialize() {
-    manifest = std::make_unique<Manifest>();
-    assetsPathMapping = std::make_unique<AssetsPathMapping>();
-    Manifest* m = manifest.get();
-    AssetsPathMapping* map = assetsPathMapping.get();
+    manifest = std::make_shared<Manifest>();
+    assetsPathMapping = std::make_shared<AssetsPathMapping>();
+    std::shared_ptr<Manifest> m = manifest;
+    std::shared_ptr<AssetsPathMapping> map = assetsPathMapping;
     ResourceWebRequester* manifestRequest = RequestAssetBundleAsync(m->AssetbundleName());
     ResourceWebRequester* mapRequest = RequestAssetBundleAsync(map->AssetbundleName());
 

@@ -36,9 +36,8 @@ public:
     ~AssetBundleManager() override;
 
     static const std::string& ManifestBundleName();
-    // Null until Initialize runs.
-    Manifest* curManifest() const { return manifest.get(); }
-    AssetsPathMapping* pathMapping() const { return assetsPathMapping.get(); }
+    // Null until Initialize runs; each Initialize makes new ones.
+    const std::shared_ptr<Manifest>& curManifest() const { return manifest; }
     const std::string& DownloadUrl() const;
     const std::string& ManifestUrl() const;
     bool IsProsessRunning() const;
@@ -122,8 +121,8 @@ private:
     void UpdateBundleLoaders();
     void UpdateAssetLoaders();
 
-    std::unique_ptr<Manifest> manifest;
-    std::unique_ptr<AssetsPathMapping> assetsPathMapping;
+    std::shared_ptr<Manifest> manifest;
+    std::shared_ptr<AssetsPathMapping> assetsPathMapping;
     std::set<std::string> assetbundleResident;
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> assetbundlesCaching;
     std::map<std::string, int> assetbundleRefCount;
