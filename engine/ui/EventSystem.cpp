@@ -152,8 +152,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go, BaseEventData* data) {
     }
     if (selected_.get() == go) return;
     selecting_ = true;
-    BaseEventData fallback(this);
-    BaseEventData* d = data ? data : &fallback;
+    auto fallback = data ? nullptr : std::make_shared<BaseEventData>(this);
+    BaseEventData* d = data ? data : fallback.get();
     Handle<GameObject> old = selected_;
     ExecuteEvents::Execute<IDeselectHandler>(old.get(), d, ExecuteEvents::deselectHandler);
     selected_ = Handle<GameObject>(go);
@@ -287,7 +287,6 @@ void StandaloneInputModule::Process() {
             ProcessDrag(d);
             break;
         case PointerInput::Kind::Up:
-            ProcessDrag(d);
             ProcessPress(d, false, true);
             HandlePointerExitAndEnter(d, d->pointerCurrentRaycast.gameObject.get());
             break;

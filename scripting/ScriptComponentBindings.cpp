@@ -1,0 +1,133 @@
+// Lua bindings of the script binding components and the UI event relays.
+#include "scripting/LuaBehaviour.h"
+#include "scripting/ScriptBehaviour.h"
+#include "scripting/UIEventRelays.h"
+#include "scripting/lua/LuaEnv.h"
+
+namespace {
+using namespace engine;
+
+template <class T>
+void BindRelay(const char* name) {
+    lua::Class<T>(name)
+        .template Base<ScriptBehaviourBase>()
+        .Static("BindS", [](GameObject* obj, const lua::Table& self) { return T::BindS(obj, self); })
+        .Static("Remove", [](GameObject* obj) { T::Remove(obj); })
+        .Static("Remove", [](T* behaviour) { T::Remove(behaviour); });
+}
+}  // namespace
+
+GLYPH_LUA_BINDINGS(ScriptComponents) {
+    lua::Class<Injection2>("Injection2")
+        .Ctor<>()
+        .Field("name", &Injection2::name)
+        .Field("luaObjectName", &Injection2::luaObjectName)
+        .Property("value", [](Injection2& i) { return i.value.get(); },
+                  [](Injection2& i, Object* o) { i.value = Handle<Object>(o); i.asset.reset(); });
+    lua::Class<Injection>("Injection")
+        .Ctor<>()
+        .Field("name", &Injection::name)
+        .Field("luaObjectName", &Injection::luaObjectName)
+        .Property("value", [](Injection& i) { return i.value.get(); }, [](Injection& i, Component* c) { i.value = Handle<Component>(c); });
+
+    lua::Class<LuaBehaviour>("LuaBehaviour")
+        .Base<MonoBehaviour>()
+        .Field("m_kLuaFileName", &LuaBehaviour::m_kLuaFileName)
+        .Field("injections", &LuaBehaviour::injections)
+        .Property("luaObj", &LuaBehaviour::luaObj, &LuaBehaviour::set_luaObj)
+        .Method("OnDrag", &LuaBehaviour::OnDrag)
+        .Method("OnPointerDown", &LuaBehaviour::OnPointerDown)
+        .Method("OnPointerUp", &LuaBehaviour::OnPointerUp);
+
+    lua::Class<LuaInject>("LuaInject")
+        .Base<MonoBehaviour>()
+        .Field("debugInject", &LuaInject::debugInject)
+        .Field("m_kLuaFileName", &LuaInject::m_kLuaFileName)
+        .Field("injections", &LuaInject::injections)
+        .Property("injectedLuaTable", &LuaInject::injectedLuaTable, &LuaInject::set_injectedLuaTable)
+        .Method("Injection", [](LuaInject& li, const lua::Table& self) { li.Injection(self); })
+        .Method("Injection", [](LuaInject& li, const lua::Table& self, const lua::Table& wrap) {
+            li.Injection(self, wrap.valid() ? &wrap : nullptr);
+        })
+        .Method("UnInjection", &LuaInject::UnInjection);
+
+    lua::Class<XLuaObject>("XLuaObject")
+        .Base<MonoBehaviour>()
+        .Property("self", &XLuaObject::self, &XLuaObject::set_self)
+        .Static("Bind", &XLuaObject::Bind)
+        .Static("Remove", &XLuaObject::Remove);
+
+    lua::Class<LuaGOPrint>("LuaGOPrint").Base<MonoBehaviour>().Field("output", &LuaGOPrint::output);
+
+    lua::Class<ScriptBehaviourBase>("ScriptBehaviour")
+        .Base<MonoBehaviour>()
+        .Property("self", &ScriptBehaviourBase::self, &ScriptBehaviourBase::set_self)
+        .Method("OnDispose", &ScriptBehaviourBase::OnDispose);
+    BindRelay<ApplicationBehaviour>("ApplicationBehaviour");
+    BindRelay<CollisionBehaviour>("CollisionBehaviour");
+    BindRelay<Collision2DBehaviour>("Collision2DBehaviour");
+    BindRelay<TriggerBehaviour>("TriggerBehaviour");
+    BindRelay<Trigger2DBehaviour>("Trigger2DBehaviour");
+    BindRelay<MouseBehaviour>("MouseBehaviour");
+
+    lua::Enum<ButtonEventInterceptor::Events>("ButtonEventInterceptor.Events")
+        .Value("OnPointerEnter", ButtonEventInterceptor::Events::OnPointerEnter)
+        .Value("OnPointerExit", ButtonEventInterceptor::Events::OnPointerExit)
+        .Value("OnMove", ButtonEventInterceptor::Events::OnMove)
+        .Value("OnPointerClick", ButtonEventInterceptor::Events::OnPointerClick)
+        .Value("OnPointerUp", ButtonEventInterceptor::Events::OnPointerUp)
+        .Value("OnPointerDown", ButtonEventInterceptor::Events::OnPointerDown)
+        .Value("OnSelect", ButtonEventInterceptor::Events::OnSelect)
+        .Value("OnDeselect", ButtonEventInterceptor::Events::OnDeselect)
+        .Value("OnSubmit", ButtonEventInterceptor::Events::OnSubmit)
+        .Value("Unkown", ButtonEventInterceptor::Events::Unkown);
+    lua::Class<ButtonEventInterceptor>("ButtonEventInterceptor")
+        .Base<MonoBehaviour>()
+        .Method("Injection", [](ButtonEventInterceptor& b, const lua::Table& self, const std::optional<std::string>& name) {
+            b.Injection(self, name);
+        })
+        .Method("OnMove", &ButtonEventInterceptor::OnMove)
+        .Method("OnPointerEnter", &ButtonEventInterceptor::OnPointerEnter)
+        .Method("OnPointerExit", &ButtonEventInterceptor::OnPointerExit)
+        .Method("OnPointerClick", &ButtonEventInterceptor::OnPointerClick)
+        .Method("OnPointerUp", &ButtonEventInterceptor::OnPointerUp)
+        .Method("OnPointerDown", &ButtonEventInterceptor::OnPointerDown)
+        .Method("OnSelect", &ButtonEventInterceptor::OnSelect)
+        .Method("OnDeselect", &ButtonEventInterceptor::OnDeselect)
+        .Method("OnSubmit", &ButtonEventInterceptor::OnSubmit);
+
+    lua::Class<EventTrigger>("UnityEngine.EventSystems.EventTrigger").Base<MonoBehaviour>();
+    lua::Enum<TouchEventCallLua::Events>("TouchEventCallLua.Events")
+        .Value("OnPointerEnter", TouchEventCallLua::Events::OnPointerEnter)
+        .Value("OnPointerExit", TouchEventCallLua::Events::OnPointerExit)
+        .Value("OnDrag", TouchEventCallLua::Events::OnDrag)
+        .Value("OnBeginDrag", TouchEventCallLua::Events::OnBeginDrag)
+        .Value("OnEndDrag", TouchEventCallLua::Events::OnEndDrag)
+        .Value("OnInitializePotentialDrag", TouchEventCallLua::Events::OnInitializePotentialDrag)
+        .Value("OnMove", TouchEventCallLua::Events::OnMove)
+        .Value("OnPointerClick", TouchEventCallLua::Events::OnPointerClick)
+        .Value("OnPointerUp", TouchEventCallLua::Events::OnPointerUp)
+        .Value("OnPointerDown", TouchEventCallLua::Events::OnPointerDown)
+        .Value("Unkown", TouchEventCallLua::Events::Unkown);
+    lua::Class<TouchEventCallLua>("TouchEventCallLua")
+        .Base<EventTrigger>()
+        .Field("isDefaultHandling", &TouchEventCallLua::isDefaultHandling)
+        .Field("isSwallow", &TouchEventCallLua::isSwallow)
+        .Method("Injection", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name, bool dh) {
+            t.Injection(self, name, dh);
+        })
+        .Method("InjectionClickCallback", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name,
+                                             bool swallow) { t.InjectionClickCallback(self, name, swallow); })
+        .Method("OnPointerEnter", &TouchEventCallLua::OnPointerEnter)
+        .Method("OnPointerExit", &TouchEventCallLua::OnPointerExit)
+        .Method("OnDrag", &TouchEventCallLua::OnDrag)
+        .Method("OnBeginDrag", &TouchEventCallLua::OnBeginDrag)
+        .Method("OnEndDrag", &TouchEventCallLua::OnEndDrag)
+        .Method("OnInitializePotentialDrag", &TouchEventCallLua::OnInitializePotentialDrag)
+        .Method("OnMove", &TouchEventCallLua::OnMove)
+        .Method("OnPointerClick", &TouchEventCallLua::OnPointerClick)
+        .Method("OnPointerUp", &TouchEventCallLua::OnPointerUp)
+        .Method("OnPointerDown", &TouchEventCallLua::OnPointerDown);
+
+    lua::Class<TouchEventPass>("TouchEventPass").Base<MonoBehaviour>();
+}

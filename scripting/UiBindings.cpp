@@ -1,0 +1,426 @@
+// Lua bindings of the engine UI (rectangle transforms, canvases and their scaler, cameras, graphics,
+// controls with their events, the event system and its records) and of the physics queries.
+#include "engine/physics/Physics.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Selectable.h"
+#include "engine/Material.h"
+#include "engine/Texture.h"
+#include "scripting/lua/LuaEnv.h"
+
+namespace {
+using namespace engine;
+
+// A control's event as scripts see it (button.onClick:AddListener(fn)): a copy that reaches the
+// event through its owner while the owner lives.
+template <class Owner, class... A>
+struct EventRef {
+    Handle<Owner> owner;
+    UIEvent<A...>& (Owner::*get)() = nullptr;
+    UIEvent<A...>* event() const {
+        Owner* o = owner.get();
+        if (!o) throw std::runtime_error("the event's owner has been destroyed");
+        return &(o->*get)();
+    }
+    void AddListener(const lua::Function& fn) {
+        if (!fn.valid()) return;
+        event()->AddListener(std::function<void(A...)>(lua::Delegate<void(A...)>{fn}), fn.identity());
+    }
+    void RemoveListener(const lua::Function& fn) { event()->RemoveListenerByKey(fn.identity()); }
+    void RemoveAllListeners() { event()->RemoveAllListeners(); }
+    void Invoke(A... args) { event()->Invoke(args...); }
+    int GetPersistentEventCount() { return event()->GetPersistentEventCount(); }
+};
+
+template <class R>
+void BindEventRef(const char* name) {
+    lua::Class<R>(name)
+        .Method("AddListener", &R::AddListener)
+        .Method("RemoveListener", &R::RemoveListener)
+        .Method("RemoveAllListeners", &R::RemoveAllListeners)
+        .Method("Invoke", &R::Invoke)
+        .Method("GetPersistentEventCount", &R::GetPersistentEventCount);
+}
+
+using ClickRef = EventRef<Button>;
+using ToggleRef = EventRef<Toggle, bool>;
+using ScrollbarRef = EventRef<Scrollbar, float>;
+using ScrollRectRef = EventRef<ScrollRect, Vector2>;
+
+std::vector<Vector3> Corners(const RectTransform& rt, bool world) {
+    std::array<Vector3, 4> c;
+    if (world) rt.GetWorldCorners(c);
+    else rt.GetLocalCorners(c);
+    return {c.begin(), c.end()};
+}
+}  // namespace
+
+GLYPH_LUA_BINDINGS(EngineUi) {
+    lua::Class<RectTransform>("UnityEngine.RectTransform")
+        .Base<Transform>()
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::set_pivot)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition)
+        .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D, &RectTransform::set_anchoredPosition3D)
+        .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::set_offsetMin)
+        .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::set_offsetMax)
+        .Property("rect", &RectTransform::rect)
+        // Corners come back as a sequence of four points (bottom-left, top-left, top-right, bottom-right).
+        .Method("GetWorldCorners", [](RectTransform& r) { return Corners(r, true); })
+        .Method("GetLocalCorners", [](RectTransform& r) { return Corners(r, false); })
+        .Method("SetSizeWithCurrentAnchors", [](RectTransform& r, int axis, float size) {
+            r.SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
+        })
+        .Method("SetInsetAndSizeFromParentEdge", [](RectTransform& r, int edge, float inset, float size) {
+            r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
+        });
+
+    lua::Enum<RenderMode>("UnityEngine.RenderMode")
+        .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
+        .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
+        .Value("WorldSpace", RenderMode::WorldSpace);
+
+    lua::Class<Canvas>("UnityEngine.Canvas")
+        .Base<Behaviour>()
+        .Property("renderMode", &Canvas::renderMode, &Canvas::set_renderMode)
+        .Property("worldCamera", &Canvas::worldCamera, &Canvas::set_worldCamera)
+        .Property("planeDistance", &Canvas::planeDistance, &Canvas::set_planeDistance)
+        .Property("scaleFactor", &Canvas::scaleFactor, &Canvas::set_scaleFactor)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Field("pixelPerfect", &Canvas::pixelPerfect)
+        .Field("overrideSorting", &Canvas::overrideSorting)
+        .Field("targetDisplay", &Canvas::targetDisplay)
+        .Property("sortingOrder", &Canvas::sortingOrder, &Canvas::set_sortingOrder)
+        .Property("sortingLayerID", &Canvas::sortingLayerID, &Canvas::set_sortingLayerID)
+        .Property("sortingLayerName", &Canvas::sortingLayerName, &Canvas::set_sortingLayerName)
+        .Property("isRootCanvas", &Canvas::isRootCanvas)
+        .Property("rootCanvas", &Canvas::rootCanvas)
+        .Property("renderOrder", &Canvas::renderOrder)
+        .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+
+    lua::Enum<CanvasScaler::ScaleMode>("UnityEngine.UI.CanvasScaler.ScaleMode")
+        .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
+        .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
+        .Value("ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize);
+    lua::Enum<CanvasScaler::ScreenMatchMode>("UnityEngine.UI.CanvasScaler.ScreenMatchMode")
+        .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
+        .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
+        .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
+    lua::Class<CanvasScaler>("UnityEngine.UI.CanvasScaler")
+        .Base<Behaviour>()
+        .Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::set_uiScaleMode)
+        .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::set_scaleFactor)
+        .Property("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit, &CanvasScaler::set_referencePixelsPerUnit)
+        .Property("referenceResolution", &CanvasScaler::referenceResolution, &CanvasScaler::set_referenceResolution)
+        .Property("screenMatchMode", &CanvasScaler::screenMatchMode, &CanvasScaler::set_screenMatchMode)
+        .Property("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, &CanvasScaler::set_matchWidthOrHeight)
+        .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
+        .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
+        .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
+
+    lua::Class<Camera>("UnityEngine.Camera")
+        .Base<Behaviour>()
+        .StaticProperty("main", &Camera::main)
+        .StaticProperty("allCameras", &Camera::allCameras)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClipPlane", &Camera::nearClipPlane)
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("targetDisplay", &Camera::targetDisplay)
+        .Field("rect", &Camera::rect)
+        .Property("pixelRect", &Camera::pixelRect)
+        .Property("pixelWidth", &Camera::pixelWidth)
+        .Property("pixelHeight", &Camera::pixelHeight)
+        .Property("aspect", &Camera::aspect)
+        .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
+        .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
+        .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
+        .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
+        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("ViewportPointToRay", &Camera::ViewportPointToRay);
+
+    lua::Class<RectTransformUtility>("UnityEngine.RectTransformUtility")
+        .Static("ScreenPointToLocalPointInRectangle",
+                [](RectTransform* r, const Vector2& sp, Camera* cam, Vector2& local) {
+                    return RectTransformUtility::ScreenPointToLocalPointInRectangle(r, sp, cam, local);
+                })
+        .Static("ScreenPointToWorldPointInRectangle",
+                [](RectTransform* r, const Vector2& sp, Camera* cam, Vector3& world) {
+                    return RectTransformUtility::ScreenPointToWorldPointInRectangle(r, sp, cam, world);
+                })
+        .Static("RectangleContainsScreenPoint", [](RectTransform* r, const Vector2& sp) {
+            return RectTransformUtility::RectangleContainsScreenPoint(r, sp, nullptr);
+        })
+        .Static("RectangleContainsScreenPoint", [](RectTransform* r, const Vector2& sp, Camera* cam) {
+            return RectTransformUtility::RectangleContainsScreenPoint(r, sp, cam);
+        })
+        .Static("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
+        .Static("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
+
+    lua::Class<Material>("UnityEngine.Material").Base<Object>();
+
+    lua::Class<Graphic>("UnityEngine.UI.Graphic")
+        .Base<MonoBehaviour>()
+        .Property("color", &Graphic::color, &Graphic::set_color)
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Property("material", &Graphic::material, &Graphic::set_material)
+        .Property("depth", &Graphic::depth)
+        .Property("canvas", &Graphic::canvas)
+        .Property("rectTransform", &Graphic::rectTransform)
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Method("SetAllDirty", &Graphic::SetAllDirty);
+
+    lua::Class<Image>("UnityEngine.UI.Image")
+        .Base<Graphic>()
+        .Property("sprite", [](Image& i) { return i.sprite(); }, &Image::set_sprite)
+        .Property("overrideSprite", [](Image& i) { return i.overrideSprite(); }, &Image::set_overrideSprite)
+        .Property("type", [](Image& i) { return static_cast<int>(i.type); }, [](Image& i, int t) { i.type = static_cast<Image::Type>(t); })
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("fillCenter", &Image::fillCenter)
+        .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
+        .Method("SetNativeSize", &Image::SetNativeSize);
+
+    lua::Class<Text>("UnityEngine.UI.Text")
+        .Base<Graphic>()
+        .Property("text", [](Text& t) { return t.text(); }, [](Text& t, const std::string& s) { t.set_text(s); })
+        .Property("fontSize", &Text::fontSize, &Text::set_fontSize)
+        .Property("fontStyle", [](Text& t) { return static_cast<int>(t.fontStyle); }, [](Text& t, int s) { t.fontStyle = static_cast<FontStyle>(s); })
+        .Property("alignment", [](Text& t) { return static_cast<int>(t.alignment); }, [](Text& t, int a) { t.alignment = static_cast<TextAnchor>(a); })
+        .Field("lineSpacing", &Text::lineSpacing)
+        .Field("supportRichText", &Text::supportRichText)
+        .Property("preferredWidth", &Text::preferredWidth)
+        .Property("preferredHeight", &Text::preferredHeight);
+
+    BindEventRef<ClickRef>("UnityEngine.UI.Button.ButtonClickedEvent");
+    BindEventRef<ToggleRef>("UnityEngine.UI.Toggle.ToggleEvent");
+    BindEventRef<ScrollbarRef>("UnityEngine.UI.Scrollbar.ScrollEvent");
+    BindEventRef<ScrollRectRef>("UnityEngine.UI.ScrollRect.ScrollRectEvent");
+
+    lua::Class<Selectable>("UnityEngine.UI.Selectable")
+        .Base<MonoBehaviour>()
+        .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
+        .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
+        .Method("IsInteractable", &Selectable::IsInteractable)
+        .Method("Select", &Selectable::Select);
+
+    lua::Class<Button>("UnityEngine.UI.Button")
+        .Base<Selectable>()
+        .Property("onClick", [](Button& b) { return ClickRef{Handle<Button>(&b), &Button::onClick}; })
+        .Method("OnPointerClick", &Button::OnPointerClick)
+        .Method("OnSubmit", &Button::OnSubmit);
+
+    lua::Class<ToggleGroup>("UnityEngine.UI.ToggleGroup")
+        .Base<MonoBehaviour>()
+        .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
+        .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
+        .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
+        .Method("SetAllTogglesOff", [](ToggleGroup& g) { g.SetAllTogglesOff(); })
+        .Method("NotifyToggleOn", [](ToggleGroup& g, Toggle* t) { g.NotifyToggleOn(t); })
+        .Method("RegisterToggle", &ToggleGroup::RegisterToggle)
+        .Method("UnregisterToggle", &ToggleGroup::UnregisterToggle);
+
+    lua::Class<Toggle>("UnityEngine.UI.Toggle")
+        .Base<Selectable>()
+        .Property("isOn", &Toggle::isOn, &Toggle::set_isOn)
+        .Property("group", &Toggle::group, &Toggle::set_group)
+        .Property("graphic", &Toggle::graphic, &Toggle::set_graphic)
+        .Property("onValueChanged", [](Toggle& t) { return ToggleRef{Handle<Toggle>(&t), &Toggle::onValueChanged}; })
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+
+    lua::Class<Scrollbar>("UnityEngine.UI.Scrollbar")
+        .Base<Selectable>()
+        .Property("value", &Scrollbar::value, &Scrollbar::set_value)
+        .Property("size", &Scrollbar::size, &Scrollbar::set_size)
+        .Field("numberOfSteps", &Scrollbar::numberOfSteps)
+        .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::set_handleRect)
+        .Property("onValueChanged", [](Scrollbar& s) { return ScrollbarRef{Handle<Scrollbar>(&s), &Scrollbar::onValueChanged}; })
+        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+
+    lua::Class<ScrollRect>("UnityEngine.UI.ScrollRect")
+        .Base<MonoBehaviour>()
+        .Property("content", &ScrollRect::content, &ScrollRect::set_content)
+        .Property("viewport", &ScrollRect::viewport, &ScrollRect::set_viewport)
+        .Property("horizontalScrollbar", &ScrollRect::horizontalScrollbar, &ScrollRect::set_horizontalScrollbar)
+        .Property("verticalScrollbar", &ScrollRect::verticalScrollbar, &ScrollRect::set_verticalScrollbar)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Property("movementType", [](ScrollRect& s) { return static_cast<int>(s.movementType); },
+                  [](ScrollRect& s, int m) { s.movementType = static_cast<ScrollRect::MovementType>(m); })
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Field("velocity", &ScrollRect::velocity)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::set_normalizedPosition)
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition, &ScrollRect::set_horizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition, &ScrollRect::set_verticalNormalizedPosition)
+        .Property("onValueChanged", [](ScrollRect& s) { return ScrollRectRef{Handle<ScrollRect>(&s), &ScrollRect::onValueChanged}; })
+        .Method("StopMovement", &ScrollRect::StopMovement)
+        .Method("OnBeginDrag", &ScrollRect::OnBeginDrag)
+        .Method("OnDrag", &ScrollRect::OnDrag)
+        .Method("OnEndDrag", &ScrollRect::OnEndDrag);
+
+    lua::Class<BaseRaycaster>("UnityEngine.EventSystems.BaseRaycaster")
+        .Base<MonoBehaviour>()
+        .Property("eventCamera", &BaseRaycaster::eventCamera)
+        .Property("sortOrderPriority", &BaseRaycaster::sortOrderPriority)
+        .Property("renderOrderPriority", &BaseRaycaster::renderOrderPriority);
+    lua::Class<GraphicRaycaster>("UnityEngine.UI.GraphicRaycaster")
+        .Base<BaseRaycaster>()
+        .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
+        .Field("blockingMask", &GraphicRaycaster::blockingMask);
+
+    lua::Class<BaseEventData>("UnityEngine.EventSystems.BaseEventData")
+        .Property("used", &BaseEventData::used)
+        .Method("Use", &BaseEventData::Use)
+        .Method("Reset", &BaseEventData::Reset)
+        .Property("selectedObject", &BaseEventData::selectedObject, &BaseEventData::set_selectedObject);
+    lua::Class<RaycastResult>("UnityEngine.EventSystems.RaycastResult")
+        .Property("gameObject", [](RaycastResult& r) { return r.gameObject.get(); })
+        .Property("module", [](RaycastResult& r) { return r.module.get(); })
+        .Field("distance", &RaycastResult::distance)
+        .Field("index", &RaycastResult::index)
+        .Field("depth", &RaycastResult::depth)
+        .Field("sortingLayer", &RaycastResult::sortingLayer)
+        .Field("sortingOrder", &RaycastResult::sortingOrder)
+        .Field("worldPosition", &RaycastResult::worldPosition)
+        .Field("screenPosition", &RaycastResult::screenPosition)
+        .Property("isValid", &RaycastResult::isValid);
+    lua::Class<PointerEventData>("UnityEngine.EventSystems.PointerEventData")
+        .Base<BaseEventData>()
+        .Field("pointerId", &PointerEventData::pointerId)
+        .Field("position", &PointerEventData::position)
+        .Field("delta", &PointerEventData::delta)
+        .Field("pressPosition", &PointerEventData::pressPosition)
+        .Field("clickTime", &PointerEventData::clickTime)
+        .Field("clickCount", &PointerEventData::clickCount)
+        .Field("scrollDelta", &PointerEventData::scrollDelta)
+        .Field("useDragThreshold", &PointerEventData::useDragThreshold)
+        .Field("dragging", &PointerEventData::dragging)
+        .Field("eligibleForClick", &PointerEventData::eligibleForClick)
+        .Property("button", [](PointerEventData& d) { return static_cast<int>(d.button); })
+        .Field("pointerCurrentRaycast", &PointerEventData::pointerCurrentRaycast)
+        .Field("pointerPressRaycast", &PointerEventData::pointerPressRaycast)
+        .Property("pointerEnter", &PointerEventData::pointerEnter, &PointerEventData::set_pointerEnter)
+        .Property("pointerPress", &PointerEventData::pointerPress, &PointerEventData::set_pointerPress)
+        .Property("rawPointerPress", &PointerEventData::rawPointerPress, &PointerEventData::set_rawPointerPress)
+        .Property("pointerDrag", &PointerEventData::pointerDrag, &PointerEventData::set_pointerDrag)
+        .Property("lastPress", &PointerEventData::lastPress)
+        .Property("enterEventCamera", &PointerEventData::enterEventCamera)
+        .Property("pressEventCamera", &PointerEventData::pressEventCamera)
+        .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)
+        .Method("IsScrolling", &PointerEventData::IsScrolling);
+    lua::Class<AxisEventData>("UnityEngine.EventSystems.AxisEventData")
+        .Base<BaseEventData>()
+        .Field("moveVector", &AxisEventData::moveVector)
+        .Property("moveDir", [](AxisEventData& d) { return static_cast<int>(d.moveDir); });
+
+    lua::Class<EventSystem>("UnityEngine.EventSystems.EventSystem")
+        .Base<MonoBehaviour>()
+        .StaticProperty("current", &EventSystem::current)
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
+        .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
+        .Property("firstSelectedGameObject", &EventSystem::firstSelectedGameObject, &EventSystem::set_firstSelectedGameObject)
+        .Property("alreadySelecting", &EventSystem::alreadySelecting)
+        .Method("SetSelectedGameObject", [](EventSystem& es, GameObject* go) { es.SetSelectedGameObject(go); })
+        .Method("IsPointerOverGameObject", [](EventSystem& es) { return es.IsPointerOverGameObject(); })
+        .Method("IsPointerOverGameObject", &EventSystem::IsPointerOverGameObject)
+        .Method("RaycastAll", [](EventSystem& es, PointerEventData* d) {
+            std::vector<RaycastResult> out;
+            es.RaycastAll(d, out);
+            return out;
+        });
+
+    // Physics
+    lua::Class<Ray>("UnityEngine.Ray")
+        .Ctor<Vector3, Vector3>()
+        .Field("origin", &Ray::origin)
+        .Field("direction", &Ray::direction)
+        .Method("GetPoint", &Ray::GetPoint);
+    lua::Class<Ray2D>("UnityEngine.Ray2D")
+        .Ctor<Vector2, Vector2>()
+        .Field("origin", &Ray2D::origin)
+        .Field("direction", &Ray2D::direction)
+        .Method("GetPoint", &Ray2D::GetPoint);
+    lua::Class<Bounds>("UnityEngine.Bounds")
+        .Field("center", &Bounds::center)
+        .Field("extents", &Bounds::extents)
+        .Property("size", &Bounds::size)
+        .Property("min", &Bounds::min)
+        .Property("max", &Bounds::max)
+        .Method("Contains", &Bounds::Contains)
+        .Method("Intersects", &Bounds::Intersects);
+    lua::Class<Collider>("UnityEngine.Collider")
+        .Base<Behaviour>()
+        .Field("isTrigger", &Collider::isTrigger)
+        .Property("bounds", &Collider::bounds);
+    lua::Class<BoxCollider>("UnityEngine.BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size);
+    lua::Class<SphereCollider>("UnityEngine.SphereCollider")
+        .Base<Collider>()
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius);
+    lua::Class<Collider2D>("UnityEngine.Collider2D")
+        .Base<Behaviour>()
+        .Field("isTrigger", &Collider2D::isTrigger)
+        .Field("offset", &Collider2D::offset)
+        .Method("OverlapPoint", &Collider2D::OverlapPoint);
+    lua::Class<BoxCollider2D>("UnityEngine.BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::size);
+    lua::Class<CircleCollider2D>("UnityEngine.CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+    lua::Class<ContactPoint>("UnityEngine.ContactPoint").Field("point", &ContactPoint::point).Field("normal", &ContactPoint::normal);
+    lua::Class<Collision>("UnityEngine.Collision")
+        .Property("collider", [](Collision& c) { return c.collider.get(); })
+        .Property("gameObject", &Collision::gameObject)
+        .Property("transform", &Collision::transform)
+        .Field("relativeVelocity", &Collision::relativeVelocity)
+        .Field("contacts", &Collision::contacts);
+    lua::Class<Collision2D>("UnityEngine.Collision2D")
+        .Property("collider", [](Collision2D& c) { return c.collider.get(); })
+        .Property("otherCollider", [](Collision2D& c) { return c.otherCollider.get(); })
+        .Property("gameObject", &Collision2D::gameObject)
+        .Property("transform", &Collision2D::transform)
+        .Field("relativeVelocity", &Collision2D::relativeVelocity)
+        .Field("contacts", &Collision2D::contacts);
+    lua::Class<RaycastHit>("UnityEngine.RaycastHit")
+        .Field("point", &RaycastHit::point)
+        .Field("normal", &RaycastHit::normal)
+        .Field("distance", &RaycastHit::distance)
+        .Property("collider", [](RaycastHit& h) { return h.collider.get(); })
+        .Property("transform", &RaycastHit::transform);
+    lua::Class<RaycastHit2D>("UnityEngine.RaycastHit2D")
+        .Field("point", &RaycastHit2D::point)
+        .Field("normal", &RaycastHit2D::normal)
+        .Field("distance", &RaycastHit2D::distance)
+        .Field("fraction", &RaycastHit2D::fraction)
+        .Property("collider", [](RaycastHit2D& h) { return h.collider.get(); })
+        .Property("transform", &RaycastHit2D::transform);
+    lua::Class<Physics>("UnityEngine.Physics")
+        // Raycast(ray[, maxDistance[, layerMask]]) -> hit?, hit record
+        .Static("Raycast", [](const Ray& r, RaycastHit& hit) { return Physics::Raycast(r, hit); })
+        .Static("Raycast", [](const Ray& r, RaycastHit& hit, float d) { return Physics::Raycast(r, hit, d); })
+        .Static("Raycast", [](const Ray& r, RaycastHit& hit, float d, int mask) { return Physics::Raycast(r, hit, d, mask); })
+        .Static("RaycastAll", [](const Ray& r) { return Physics::RaycastAll(r); })
+        .Static("RaycastAll", [](const Ray& r, float d, int mask) { return Physics::RaycastAll(r, d, mask); });
+    lua::Class<Physics2D>("UnityEngine.Physics2D")
+        .Static("Raycast", [](const Vector2& o, const Vector2& d) { return Physics2D::Raycast(o, d); })
+        .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist) { return Physics2D::Raycast(o, d, dist); })
+        .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist, int mask) { return Physics2D::Raycast(o, d, dist, mask); })
+        .Static("GetRayIntersection", [](const Ray& r) { return Physics2D::GetRayIntersection(r); })
+        .Static("GetRayIntersection", [](const Ray& r, float d, int mask) { return Physics2D::GetRayIntersection(r, d, mask); });
+}
