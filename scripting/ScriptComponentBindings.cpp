@@ -83,6 +83,8 @@ GLYPH_LUA_BINDINGS(ScriptComponents) {
         .Value("Unkown", ButtonEventInterceptor::Events::Unkown);
     lua::Class<ButtonEventInterceptor>("ButtonEventInterceptor")
         .Base<MonoBehaviour>()
+        // handlerName nil or omitted: "OnEventHandler"; any text given (even empty) is the key.
+        .Method("Injection", [](ButtonEventInterceptor& b, const lua::Table& self) { b.Injection(self); })
         .Method("Injection", [](ButtonEventInterceptor& b, const lua::Table& self, const std::optional<std::string>& name) {
             b.Injection(self, name);
         })
@@ -113,8 +115,15 @@ GLYPH_LUA_BINDINGS(ScriptComponents) {
         .Base<EventTrigger>()
         .Field("isDefaultHandling", &TouchEventCallLua::isDefaultHandling)
         .Field("isSwallow", &TouchEventCallLua::isSwallow)
+        .Method("Injection", [](TouchEventCallLua& t, const lua::Table& self) { t.Injection(self); })
+        .Method("Injection", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name) {
+            t.Injection(self, name);
+        })
         .Method("Injection", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name, bool dh) {
             t.Injection(self, name, dh);
+        })
+        .Method("InjectionClickCallback", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name) {
+            t.InjectionClickCallback(self, name, false);
         })
         .Method("InjectionClickCallback", [](TouchEventCallLua& t, const lua::Table& self, const std::optional<std::string>& name,
                                              bool swallow) { t.InjectionClickCallback(self, name, swallow); })
