@@ -1,15 +1,12 @@
 #include "scripting/LuaHostLink.h"
 
+#include "scripting/XLuaManager.h"
+
 namespace scripting {
 
-namespace {
-std::function<lua::Env*()>& Provider() {
-    static std::function<lua::Env*()> p;
-    return p;
+lua::Env* HostLuaEnv() {
+    XLuaManager* host = XLuaManager::Instance();
+    return host ? host->GetLuaEnv() : nullptr;
 }
-}  // namespace
-
-lua::Env* HostLuaEnv() { return Provider() ? Provider()() : nullptr; }
-void SetHostLuaEnvProvider(std::function<lua::Env*()> provider) { Provider() = std::move(provider); }
 
 }  // namespace scripting

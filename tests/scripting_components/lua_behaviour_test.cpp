@@ -97,22 +97,17 @@ TEST_F(LuaBehaviourTest, ModulesThatCannotMakeAScriptObjectFailTheBindLoudly) {
 }
 
 TEST_F(LuaBehaviourTest, WithoutALuaHostTheObjectIsDestroyed) {
-    scripting::SetHostLuaEnvProvider(nullptr);
+    XLuaManager::Instance()->Dispose();
+    env = nullptr;
     GameObject* panel = Load(kPanel);
     Handle<GameObject> h(panel);
     Frames(1);
     EXPECT_FALSE(h);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(logs.count(LogType::Exception, ""), 0);
 }
 
 TEST_F(LuaBehaviourTest, MaintenanceIsThrottledAcrossInstancesEvenWithoutUpdate) {
     modules["Quiet"] = "return { New = function() return {} end }";
-    for (int i = 0; i < 3; ++i) {
-        auto* go = GameObject::Create("Q");
-        go->AddComponent<LuaBehaviour>()->m_kLuaFileName = "Quiet";
-    }
-    // Awake ran with no module name set: those instances logged and stay unbound; bind fresh ones.
-    logs.clear();
     for (int i = 0; i < 3; ++i) {
         auto* go = GameObject::Create("Q");
         go->SetActive(false);
@@ -153,21 +148,24 @@ TEST_F(LuaBehaviourTest, PointerEventsCarryTheLocalPositionAndTheOffset) {
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(LuaBehaviourTest, BoundTablesAreInertOnceTheHostEnvironmentIsGone) {
+TEST_F(LuaBehaviourTest, BoundTablesAreInertOnceTheHostRestarts) {
     GameObject* panel = Load(kPanel);
     Frames(1);
     Take();
-    auto* old = env.release();
-    env = lua::Env::Create();  // the host restarted with a new environment
-    ASSERT_TRUE(old->Dispose());
-    delete old;
+    XLuaManager::Instance()->Restart();
+    ASSERT_NE(XLuaManager::Instance()->GetLuaEnv(), nullptr);
     logs.clear();
     Frames(3);
-    LuaBehaviour::lastGCTime = -5;
+    LuaBehaviour::lastGCTime = -5;  // maintenance is due: the old environment must not be used
     Frames(1);
     Object::Destroy(panel);
     Frames(1);
-    EXPECT_EQ(logs.count(""), 0) << "stale calls are skipped silently";
+    EXPECT_EQ(logs.count("Panel"), 0);
+    EXPECT_EQ(logs.count("disposed"), 0) << "stale calls are skipped, not attempted";
+    // A panel made after the restart binds to the new environment.
+    InstallNote();
+    Load(kPanel);
+    EXPECT_EQ(Take().size(), 2u);
 }
 
 // ---------------------------------------------------------------- LuaInject

@@ -1,9 +1,10 @@
 #pragma once
-// A world for the binding components: a fresh engine, a Lua environment standing in for the Lua
-// host's (modules served from texts), a screen with an event system, and a script-side event log
-// (the global `events`, appended to by `note(...)`).
+// A world for the binding components: a fresh engine, the Lua host with its script modules served
+// from memory in place of the Lua bundle, a screen, and a script-side event log (the global
+// `events`, appended to by `note(...)`).
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,8 +19,10 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "launch/AppConst.h"
 #include "scripting/LuaBehaviour.h"
-#include "scripting/LuaHostLink.h"
+#include "scripting/LuaScriptSource.h"
+#include "scripting/XLuaManager.h"
 #include "scripting/lua/LuaEnv.h"
 
 namespace scripttest {
@@ -27,26 +30,52 @@ namespace scripttest {
 using namespace engine;
 using Strings = std::vector<std::string>;
 
+// Script modules by name ("UI.Panel"), as the Lua bundle's cache would hold them.
+class ModuleSource : public LuaScriptSource {
+public:
+    std::map<std::string, std::string> modules;
+    static std::string Path(std::string name) {
+        for (auto& c : name) if (c == '.') c = '/';
+        return "Lua/" + name + ".lua.bytes";
+    }
+    bool MapAssetPath(const std::string& assetPath, std::string& bundle, std::string& asset) override {
+        for (auto& [name, text] : modules)
+            if (Path(name) == assetPath) {
+                bundle = "lua.assetbundle";
+                asset = assetPath;
+                return true;
+            }
+        return false;
+    }
+    std::optional<std::string> CachedTextBytes(const std::string& assetName) override {
+        for (auto& [name, text] : modules) if (Path(name) == assetName) return text;
+        return std::nullopt;
+    }
+};
+
 class ScriptWorld : public ::testing::Test {
 protected:
     engine::testing::ScopedEngine world;
     engine::testing::LogCapture logs;
-    std::unique_ptr<lua::Env> env;
-    std::map<std::string, std::string> modules;
+    std::shared_ptr<ModuleSource> source = std::make_shared<ModuleSource>();
+    std::map<std::string, std::string>& modules = source->modules;
+    lua::Env* env = nullptr;  // the host's environment
 
     void SetUp() override {
-        env = lua::Env::Create();
+        AppConst::ResetCopies();
+        AppConst::LuaEncrypt = EncryptMode::NONE;  // plain modules
+        LuaScriptSource::Set(source);
+        env = XLuaManager::Instance()->GetLuaEnv();
         ASSERT_NE(env, nullptr);
-        env->AddLoader([this](std::string& name) -> std::optional<std::string> {
-            auto it = modules.find(name);
-            if (it == modules.end()) return std::nullopt;
-            return it->second;
-        });
-        scripting::SetHostLuaEnvProvider([this]() -> lua::Env* { return env.get(); });
         LuaBehaviour::lastGCTime = 0;
         Input::Reset();
         Screen::SetSize(1000, 1000);
         Time::set_fixedDeltaTime(1.0f / 60.0f);
+        InstallNote();
+    }
+    // The script-side log in the host's current environment.
+    void InstallNote() {
+        env = XLuaManager::Instance()->GetLuaEnv();
         Run(R"(
             events = {}
             function note(...)
@@ -56,9 +85,12 @@ protected:
             end)");
     }
     void TearDown() override {
-        scripting::SetHostLuaEnvProvider(nullptr);
+        // The engine log of a failed case helps to read it.
+        if (HasFailure())
+            for (auto& m : logs.all()) std::cerr << "log: " << m << "\n";
         Engine::Reset();
-        env.reset();
+        LuaScriptSource::Set(nullptr);
+        AppConst::ResetCopies();
     }
 
     void Run(const std::string& code) { env->DoString(code, "test"); }

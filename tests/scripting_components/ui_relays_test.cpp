@@ -41,7 +41,7 @@ class UiRelayTest : public ScriptWorld {
 protected:
     void SetUp() override {
         ScriptWorld::SetUp();
-        g_env = env.get();
+        g_env = env;
         auto* es = GameObject::Create("EventSystem");
         es->AddComponent<EventSystem>();
         es->AddComponent<StandaloneInputModule>();
