@@ -1,0 +1,59 @@
+// Messages per second between two KCP engines over the in-memory link, and the mean and worst
+// delivery delay on the link's virtual clock, with 0% and 10% loss, normal and fast settings.
+// Arguments: loss in percent, settings (0 normal, 1 fast), message size in bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "tests/net/KcpLink.h"
+
+namespace {
+
+void BM_KcpMessages(benchmark::State& state) {
+    const double loss = static_cast<double>(state.range(0)) / 100.0;
+    const auto settings = state.range(1) ? kcp_test::Settings::Fast : kcp_test::Settings::Normal;
+    const size_t size = static_cast<size_t>(state.range(2));
+    const uint32_t count = 2000;  // messages per iteration
+    double delaySum = 0;
+    uint32_t delayWorst = 0;
+    uint64_t delivered = 0, virtualMs = 0;
+    uint32_t seed = 7;
+    std::vector<uint8_t> buf(1 << 16);
+    for (auto _ : state) {
+        kcp_test::KcpPair pair({loss, 0, 5, 0}, settings, seed++);
+        std::vector<uint32_t> sentAt(count);
+        uint32_t sent = 0, got = 0;
+        while (got < count && pair.now() < 3600000) {
+            while (sent < count && pair.a().WaitSnd() < 64) {
+                auto m = kcp_test::MakeMessage(sent, size);
+                pair.a().Send(m.data(), static_cast<int>(m.size()));
+                sentAt[sent++] = pair.now();
+            }
+            pair.Tick();
+            for (int n; (n = pair.b().Recv(buf.data(), static_cast<int>(buf.size()))) >= 0;) {
+                uint32_t delay = pair.now() - sentAt[got++];
+                delaySum += delay;
+                delayWorst = std::max(delayWorst, delay);
+            }
+        }
+        delivered += got;
+        virtualMs += pair.now();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(delivered));
+    state.counters["mean_delay_ms"] = delivered ? delaySum / static_cast<double>(delivered) : 0;
+    state.counters["worst_delay_ms"] = delayWorst;
+    state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(delivered) / static_cast<double>(virtualMs) : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_KcpMessages)
+    ->ArgNames({"loss%", "fast", "bytes"})
+    ->Args({0, 0, 64})
+    ->Args({0, 1, 64})
+    ->Args({10, 0, 64})
+    ->Args({10, 1, 64})
+    ->Args({0, 1, 4000})
+    ->Args({10, 1, 4000})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

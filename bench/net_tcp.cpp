@@ -1,0 +1,95 @@
+// Frames per second received through the TCP client (receive thread, frame reader, pooled bodies,
+// delivery by UpdateNetwork) against a plain recv loop that cuts the same frames, on the same kind
+// of loopback stream. Argument: body length in bytes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "engine/Log.h"
+#include "net/TcpNetwork.h"
+#include "tests/net/NetTestUtil.h"
+
+namespace {
+
+constexpr int kFrames = 20000;  // per iteration
+
+// The frames of one iteration, back to back.
+std::vector<uint8_t> Stream(int body) {
+    std::vector<uint8_t> s;
+    s.reserve(static_cast<size_t>(kFrames) * static_cast<size_t>(body + 2));
+    for (int i = 0; i < kFrames; ++i) {
+        s.push_back(static_cast<uint8_t>(body >> 8));
+        s.push_back(static_cast<uint8_t>(body & 0xFF));
+        for (int j = 0; j < body; ++j) s.push_back(static_cast<uint8_t>(i + j));
+    }
+    return s;
+}
+
+void BM_TcpClientFrames(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    const int body = static_cast<int>(state.range(0));
+    auto stream = Stream(body);
+    net_test::LoopbackTcpServer srv;
+    Networks::TcpNetwork client;
+    std::atomic<bool> connected{false};
+    long received = 0;
+    client.OnConnect = [&](Networks::NetworkBase*, int r, const std::string&) { connected = r == 0; };
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray&) { ++received; };
+    client.SetHostPort("127.0.0.1", srv.port());
+    client.Connect();
+    int peer = srv.Accept();
+    while (!connected) client.UpdateNetwork();
+    for (auto _ : state) {
+        received = 0;
+        std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
+        while (received < kFrames) client.UpdateNetwork();
+        sender.join();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    client.Close();
+}
+
+void BM_PlainRecvLoop(benchmark::State& state) {
+    const int body = static_cast<int>(state.range(0));
+    auto stream = Stream(body);
+    net_test::LoopbackTcpServer srv;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(srv.port()));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int peer = srv.Accept();
+    std::vector<uint8_t> buf(524288);
+    for (auto _ : state) {
+        std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
+        long frames = 0;
+        size_t held = 0;
+        while (frames < kFrames) {
+            ssize_t n = ::recv(fd, buf.data() + held, buf.size() - held, 0);
+            if (n <= 0) break;
+            held += static_cast<size_t>(n);
+            size_t off = 0;
+            while (held - off >= 2) {
+                size_t len = (static_cast<size_t>(buf[off]) << 8) | buf[off + 1];
+                if (held - off < len + 2) break;
+                benchmark::DoNotOptimize(buf[off + 2]);
+                ++frames;
+                off += len + 2;
+            }
+            std::memmove(buf.data(), buf.data() + off, held - off);
+            held -= off;
+        }
+        sender.join();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    ::close(fd);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TcpClientFrames)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
