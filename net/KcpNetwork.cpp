@@ -1,6 +1,5 @@
 #include "net/KcpNetwork.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -221,9 +220,7 @@ void KcpNetwork::ReceiveLoop() {
             continue;
         }
         // Nothing waiting: at most 5 ms before the next look (Close never has to interrupt a receive).
-        pollfd p{fd, POLLIN, 0};
-        int pr = ::poll(&p, 1, 5);
-        if (pr == 0 || (pr < 0 && errno == EINTR)) continue;
+        if (!sockets::WaitReadable(fd, 5)) continue;
         ssize_t n = ::recv(fd, data.data(), data.size(), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {

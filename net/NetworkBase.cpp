@@ -1,6 +1,5 @@
 #include "net/NetworkBase.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <exception>
 
 #include "core/Logger.h"
+#include "net/NetErrors.h"
 #include "net/SocketUtil.h"
 
 namespace Networks {
@@ -115,9 +115,7 @@ void NetworkBase::ReceiveLoop() {
             continue;
         }
         // Wait in slices so that StopAllThread alone (socket still open) also ends the thread.
-        pollfd p{fd, POLLIN, 0};
-        int pr = ::poll(&p, 1, 50);
-        if (pr == 0 || (pr < 0 && errno == EINTR)) continue;
+        if (!sockets::WaitReadable(fd, 50)) continue;
         ssize_t n = ::recv(fd, data.data() + held, static_cast<size_t>(size - held), 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
@@ -151,16 +149,6 @@ void NetworkBase::ReceiveLoop() {
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
     if (failCode != 0) QueueEvent(OnClosed, failCode, failMsg);
     StreamBufferPool::RecycleStream(buffer);
-}
-
-static std::string ExceptionText(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
 }
 
 void NetworkBase::UpdatePacket() {

@@ -6,18 +6,9 @@
 #include "core/Logger.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "net/NetErrors.h"
 
-namespace {
-std::string ExceptionText(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-}  // namespace
+using Networks::ExceptionText;
 
 SimpleHttp* SimpleHttp::newInstance() {
     auto* go = engine::GameObject::Create("");

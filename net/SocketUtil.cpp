@@ -76,6 +76,11 @@ ConnectResult Connect(int fd, AddressFamily family, int type, const std::string&
     return ConnectResult::Connected;
 }
 
+bool WaitReadable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+}
+
 bool SendAll(int fd, const uint8_t* data, size_t size) {
     size_t sent = 0;
     while (sent < size) {

@@ -20,6 +20,10 @@ enum class ConnectResult { Connected, Cancelled, Failed };
 ConnectResult Connect(int fd, AddressFamily family, int type, const std::string& host, int port,
                       const std::function<bool()>& cancelled, std::string& error);
 
+// Waits up to ms milliseconds for something to read on fd (or its end or error); false when
+// nothing came or the wait was interrupted.
+bool WaitReadable(int fd, int ms);
+
 // Sends all bytes (looping on partial sends, no SIGPIPE); false with errno kept on failure.
 bool SendAll(int fd, const uint8_t* data, size_t size);
 
