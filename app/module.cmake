@@ -1,7 +1,7 @@
 # Defaults of the host executable that work from the build tree with no arguments.
 if(TARGET glyphhost)
   target_compile_definitions(glyphhost PRIVATE
-    GLYPH_DEFAULT_PACKAGED_DIR="${CMAKE_BINARY_DIR}/examples/game/packaged"
+    GLYPH_DEFAULT_PACKAGED_DIR="${CMAKE_BINARY_DIR}/examples/game/xxtea"
     GLYPH_DEFAULT_RUN_DIR="${CMAKE_BINARY_DIR}/run")
 endif()
 if(TARGET glyphhost)

@@ -1,15 +1,34 @@
-# The example game's packaged data folder in the build tree (build/examples/game/packaged).
-set(GLYPH_EXAMPLE_PACKAGED ${CMAKE_BINARY_DIR}/examples/game/packaged)
-file(GLOB_RECURSE _example_static CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/packaged/*)
-set(_example_outputs)
-foreach(f ${_example_static})
-  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/examples/game/packaged ${f})
-  add_custom_command(OUTPUT ${GLYPH_EXAMPLE_PACKAGED}/${rel}
-    COMMAND ${CMAKE_COMMAND} -E copy ${f} ${GLYPH_EXAMPLE_PACKAGED}/${rel}
-    DEPENDS ${f} COMMENT "example data ${rel}")
-  list(APPEND _example_outputs ${GLYPH_EXAMPLE_PACKAGED}/${rel})
+# The example game, built into one packaged data folder per script protection mode:
+#   build/examples/game/<none|xxtea|signature>/
+#     Scenes/Launch.json                           the first scene
+#     Assets/AssetsPackage/Config/AppConst.asset   its configuration asset (the mode)
+#     AssetBundles/                                the bundles (Lua scripts, word list, puzzles)
+# The host's default data folder is the xxtea one (the configuration's default mode).
+set(GLYPH_EXAMPLE_DIR ${CMAKE_SOURCE_DIR}/examples/game)
+set(GLYPH_EXAMPLE_OUT ${CMAKE_BINARY_DIR}/examples/game)
+set(_example_targets)
+foreach(_mode none xxtea signature)
+  set(_pkg ${GLYPH_EXAMPLE_OUT}/${_mode})
+  glyph_lua_pack(example_lua_${_mode} MODE ${_mode} SOURCE_DIR ${GLYPH_EXAMPLE_DIR}/lua
+    OUTPUT_DIR ${GLYPH_EXAMPLE_OUT}/lua-${_mode}/Assets/AssetsPackage)
+  glyph_add_bundles(example_bundles_${_mode}
+    SOURCE ${GLYPH_EXAMPLE_DIR}/assets ${GLYPH_EXAMPLE_OUT}/lua-${_mode}
+    DESCRIPTION ${GLYPH_EXAMPLE_DIR}/bundles.json
+    OUTPUT ${_pkg}/AssetBundles
+    DEPENDS example_lua_${_mode})
+  add_custom_command(OUTPUT ${_pkg}/Scenes/Launch.json ${_pkg}/Assets/AssetsPackage/Config/AppConst.asset
+    COMMAND ${CMAKE_COMMAND} -E copy ${GLYPH_EXAMPLE_DIR}/Launch.json ${_pkg}/Scenes/Launch.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${GLYPH_EXAMPLE_DIR}/config/AppConst.${_mode}.asset
+            ${_pkg}/Assets/AssetsPackage/Config/AppConst.asset
+    DEPENDS ${GLYPH_EXAMPLE_DIR}/Launch.json ${GLYPH_EXAMPLE_DIR}/config/AppConst.${_mode}.asset
+    COMMENT "Example game scene and configuration (${_mode})")
+  add_custom_target(example_data_${_mode} ALL
+    DEPENDS ${_pkg}/Scenes/Launch.json ${_pkg}/Assets/AssetsPackage/Config/AppConst.asset)
+  add_dependencies(example_data_${_mode} example_bundles_${_mode})
+  list(APPEND _example_targets example_data_${_mode})
 endforeach()
-add_custom_target(example_game_data ALL DEPENDS ${_example_outputs})
+add_custom_target(example_game ALL DEPENDS ${_example_targets})
+add_dependencies(example_game ${_example_targets})
 if(TARGET glyphhost)
-  add_dependencies(glyphhost example_game_data)
+  add_dependencies(glyphhost example_game)
 endif()

@@ -1,0 +1,136 @@
+-- The game's entry: the host runs "require('Main') Main.Start()" once start-up is done, then calls
+-- the global Update, LateUpdate and FixedUpdate every frame and the Main life-cycle functions.
+local Cipher = require("Game.Cipher")
+
+Main = {}
+
+local PUZZLES = "Assets/AssetsPackage/Puzzles/phrases.txt"
+local WORDS = "Assets/AssetsPackage/Words/words.txt"
+
+local game = {
+    frames = 0,
+    lateFrames = 0,
+    fixedSteps = 0,
+    loaders = {},
+    puzzle = nil,
+    words = nil,
+    stepTimer = 0,
+    finishedAt = nil,
+}
+
+-- Settings the host's tests (or a player) may change before Main.Start.
+Main.secondsPerLetter = 0.05
+Main.quitWhenSolved = true
+
+local function assetText(asset)
+    if asset == nil then return nil end
+    return asset.text
+end
+
+local function loadAsset(path)
+    local mgr = CS.AssetBundles.AssetBundleManager.Instance
+    local loader = mgr:LoadAssetAsync(path, "TextAsset")
+    if loader == nil then
+        Common.Log("no bundle holds %s", path)
+        return
+    end
+    game.loaders[path] = loader
+    Common.Log("loading %s", path)
+end
+
+function Main.Start()
+    Common.Log("Main.Start: the game starts (frame %d, target %d fps)", CS.UnityEngine.Time.frameCount,
+        CS.UnityEngine.Application.targetFrameRate)
+    loadAsset(PUZZLES)
+    loadAsset(WORDS)
+end
+
+-- Called once an asset has arrived.
+local function onAsset(path, asset)
+    local text = assetText(asset)
+    if text == nil then
+        Common.Log("%s did not load", path)
+        return
+    end
+    if path == WORDS then
+        game.words = {}
+        for _, w in ipairs(Common.Lines(text)) do game.words[w:upper()] = true end
+        local n = 0
+        for _ in pairs(game.words) do n = n + 1 end
+        Common.Log("word list loaded: %d words", n)
+    elseif path == PUZZLES then
+        local phrases = Common.Lines(text)
+        Common.Log("puzzles loaded: %d phrases", #phrases)
+        game.puzzle = Cipher.New(phrases[1], 20261226)
+        Common.Log("puzzle: %s", game.puzzle:Show())
+    end
+end
+
+local function pollLoaders()
+    for path, loader in pairs(game.loaders) do
+        if loader:IsDone() then
+            game.loaders[path] = nil
+            local asset = loader.asset
+            loader:Dispose()
+            onAsset(path, asset)
+        end
+    end
+end
+
+local function checkWords()
+    if not game.words then return end
+    local known, total = 0, 0
+    for word in game.puzzle.phrase:gmatch("%u+") do
+        total = total + 1
+        if game.words[word] then known = known + 1 end
+    end
+    Common.Log("solved: %s (%d of %d words in the dictionary)", game.puzzle.phrase, known, total)
+end
+
+function Update(deltaTime, unscaledDeltaTime)
+    game.frames = game.frames + 1
+    pollLoaders()
+    local puzzle = game.puzzle
+    if puzzle and not game.finishedAt then
+        game.stepTimer = game.stepTimer + deltaTime
+        if game.stepTimer >= Main.secondsPerLetter then
+            game.stepTimer = 0
+            if puzzle:Step() then
+                Common.Log("puzzle: %s", puzzle:Show())
+            end
+            if puzzle:IsSolved() and next(game.loaders) == nil then
+                checkWords()
+                game.finishedAt = game.frames
+                Common.Log("finished after %d frames, %d late frames, %d physics steps",
+                    game.frames, game.lateFrames, game.fixedSteps)
+                if Main.quitWhenSolved then CS.UnityEngine.Application.Quit() end
+            end
+        end
+    end
+end
+
+function LateUpdate()
+    game.lateFrames = game.lateFrames + 1
+end
+
+function FixedUpdate(fixedDeltaTime)
+    game.fixedSteps = game.fixedSteps + 1
+end
+
+function Main.OnLevelWasLoaded()
+    Common.Log("Main.OnLevelWasLoaded")
+end
+
+function Main.OnApplicationPause(paused)
+    Common.Log("Main.OnApplicationPause(%s)", paused)
+end
+
+function Main.OnApplicationFocus(focused)
+    Common.Log("Main.OnApplicationFocus(%s)", focused)
+end
+
+function Main.OnApplicationQuit()
+    Common.Log("Main.OnApplicationQuit: goodbye after %d frames", game.frames)
+end
+
+return Main
