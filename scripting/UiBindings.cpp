@@ -52,6 +52,55 @@ using ToggleRef = EventRef<Toggle, bool>;
 using ScrollbarRef = EventRef<Scrollbar, float>;
 using ScrollRectRef = EventRef<ScrollRect, Vector2>;
 
+// The value at i as T when it converts (nil and absent read as fallback).
+template <class T>
+bool Arg(lua_State* L, int i, T& out) {
+    if (!lua::Conv<T>::Check(L, i)) return false;
+    out = lua::Conv<T>::Get(L, i);
+    return true;
+}
+
+// Members with a value-type out parameter: the result, then the out value.
+int ScreenPointToLocalPointInRectangle(lua_State* L) {
+    RectTransform* rt = nullptr;
+    Vector2 sp;
+    Camera* cam = nullptr;
+    if (!Arg(L, 1, rt) || !Arg(L, 2, sp) || !Arg(L, 3, cam))
+        return luaL_error(L, "invalid arguments to UnityEngine.RectTransformUtility.ScreenPointToLocalPointInRectangle");
+    Vector2 local;
+    bool ok = RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, sp, cam, local);
+    lua_pushboolean(L, ok);
+    lua::Conv<Vector2>::Push(L, local);
+    return 2;
+}
+
+int ScreenPointToWorldPointInRectangle(lua_State* L) {
+    RectTransform* rt = nullptr;
+    Vector2 sp;
+    Camera* cam = nullptr;
+    if (!Arg(L, 1, rt) || !Arg(L, 2, sp) || !Arg(L, 3, cam))
+        return luaL_error(L, "invalid arguments to UnityEngine.RectTransformUtility.ScreenPointToWorldPointInRectangle");
+    Vector3 world;
+    bool ok = RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, sp, cam, world);
+    lua_pushboolean(L, ok);
+    lua::Conv<Vector3>::Push(L, world);
+    return 2;
+}
+
+// Physics.Raycast(ray[, maxDistance[, layerMask]]) -> hit, hit record
+int PhysicsRaycast(lua_State* L) {
+    Ray ray;
+    float dist = Physics::Infinity;
+    int mask = Physics::AllLayers;
+    if (!Arg(L, 1, ray) || (!lua::IsNilOrNone(L, 2) && !Arg(L, 2, dist)) || (!lua::IsNilOrNone(L, 3) && !Arg(L, 3, mask)))
+        return luaL_error(L, "invalid arguments to UnityEngine.Physics.Raycast");
+    RaycastHit hit;
+    bool ok = Physics::Raycast(ray, hit, dist, mask);
+    lua_pushboolean(L, ok);
+    lua::Conv<RaycastHit>::Push(L, hit);
+    return 2;
+}
+
 std::vector<Vector3> Corners(const RectTransform& rt, bool world) {
     std::array<Vector3, 4> c;
     if (world) rt.GetWorldCorners(c);
@@ -152,14 +201,9 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay);
 
     lua::Class<RectTransformUtility>("UnityEngine.RectTransformUtility")
-        .Static("ScreenPointToLocalPointInRectangle",
-                [](RectTransform* r, const Vector2& sp, Camera* cam, Vector2& local) {
-                    return RectTransformUtility::ScreenPointToLocalPointInRectangle(r, sp, cam, local);
-                })
-        .Static("ScreenPointToWorldPointInRectangle",
-                [](RectTransform* r, const Vector2& sp, Camera* cam, Vector3& world) {
-                    return RectTransformUtility::ScreenPointToWorldPointInRectangle(r, sp, cam, world);
-                })
+        // (rect, screenPoint, camera) -> ok, point
+        .StaticRaw("ScreenPointToLocalPointInRectangle", &ScreenPointToLocalPointInRectangle)
+        .StaticRaw("ScreenPointToWorldPointInRectangle", &ScreenPointToWorldPointInRectangle)
         .Static("RectangleContainsScreenPoint", [](RectTransform* r, const Vector2& sp) {
             return RectTransformUtility::RectangleContainsScreenPoint(r, sp, nullptr);
         })
@@ -411,10 +455,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("collider", [](RaycastHit2D& h) { return h.collider.get(); })
         .Property("transform", &RaycastHit2D::transform);
     lua::Class<Physics>("UnityEngine.Physics")
-        // Raycast(ray[, maxDistance[, layerMask]]) -> hit?, hit record
-        .Static("Raycast", [](const Ray& r, RaycastHit& hit) { return Physics::Raycast(r, hit); })
-        .Static("Raycast", [](const Ray& r, RaycastHit& hit, float d) { return Physics::Raycast(r, hit, d); })
-        .Static("Raycast", [](const Ray& r, RaycastHit& hit, float d, int mask) { return Physics::Raycast(r, hit, d, mask); })
+        .StaticRaw("Raycast", &PhysicsRaycast)
         .Static("RaycastAll", [](const Ray& r) { return Physics::RaycastAll(r); })
         .Static("RaycastAll", [](const Ray& r, float d, int mask) { return Physics::RaycastAll(r, d, mask); });
     lua::Class<Physics2D>("UnityEngine.Physics2D")
