@@ -63,6 +63,10 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // lua_pcall with the stack-trace handler; on failure converts the error and throws.
     // The function and its arguments are on the stack.
     void PCall(int nargs, int nresults);
+    // The same with the stack-trace handler already pushed at handlerIdx (below the function); on
+    // success the results sit above the handler, which stays.
+    void PCallWithHandler(int handlerIdx, int nargs, int nresults);
+    static void PushTraceHandler(lua_State* L);
     // Turns the error value on top of the stack into a thrown exception (never returns).
     [[noreturn]] void ThrowError(int status);
 
@@ -82,6 +86,8 @@ public:
     std::shared_ptr<EnvCore> core() const;
     // Pushes the value (nil when empty or the environment is gone). L must belong to the same environment.
     void Push(lua_State* L) const;
+    // Pushes the value without checking the environment; only right after AcquireForCall.
+    void PushUnchecked(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref); }
     int type() const;  // LUA_T*; LUA_TNONE when empty or gone
     // Identity of the referenced value (lua_topointer), stable while the reference lives.
     const void* identity() const { return slot_ ? slot_->ptr : nullptr; }

@@ -649,7 +649,8 @@ Ref::Slot::~Slot() {
 std::shared_ptr<EnvCore> Ref::core() const {
     if (!slot_) return nullptr;
     auto c = slot_->core.lock();
-    return c && c->alive ? c : nullptr;
+    if (c && c->alive) return c;
+    return nullptr;
 }
 
 void Ref::Push(lua_State* L) const {
@@ -703,6 +704,18 @@ void EnvCore::PCall(int nargs, int nresults) {
         ThrowError(status);
     }
     lua_remove(L, fnIdx);
+}
+
+void EnvCore::PushTraceHandler(lua_State* S) { lua_pushcfunction(S, TraceHandler); }
+
+void EnvCore::PCallWithHandler(int handlerIdx, int nargs, int nresults) {
+    ++depth;
+    int status = lua_pcall(L, nargs, nresults, handlerIdx);
+    --depth;
+    if (status != LUA_OK) {
+        lua_remove(L, handlerIdx);
+        ThrowError(status);
+    }
 }
 
 void EnvCore::ThrowError(int status) {

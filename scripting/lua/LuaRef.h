@@ -86,9 +86,10 @@ struct Delegate<R(A...)> {
         }
         lua_State* L = core->L;
         int top = lua_gettop(L);
-        fn.Push(L);
+        EnvCore::PushTraceHandler(L);
+        fn.PushUnchecked(L);
         (Conv<std::decay_t<A>>::Push(L, args), ...);
-        core->PCall(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+        core->PCallWithHandler(top + 1, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
         if constexpr (std::is_void_v<R>) {
             lua_settop(L, top);
         } else {

@@ -105,7 +105,9 @@ TEST_F(Binding, MembersByExactNameOnly) {
         CS.Test.Counter.Note("hi")
         s = CS.Test.Counter.Sum({1, 2, 3})
         lbl = c.label
+        bound = type(CS.GameUtility.InitScreenMacthMode) == 'function'
     )");
+    EXPECT_TRUE(env->GetGlobal<bool>("bound"));
     EXPECT_EQ(env->GetGlobal<int>("t"), 14);
     EXPECT_EQ(env->GetGlobal<std::string>("lbl"), "ab");
     EXPECT_EQ(Counter::lastNote, "hi");
@@ -124,6 +126,7 @@ TEST_F(Binding, MembersByExactNameOnly) {
              {"c:Add(1, 2)", "invalid arguments to Test.Counter.Add"},
              {"CS.Test.Counter.Twice()", "no static member 'Twice'"},
              {"c.Twice()", "invalid arguments to Test.Counter.Twice"},
+             {"local f = CS.GameUtility.InitScreenMatchMode", "no static member 'InitScreenMatchMode'"},
          }) {
         EXPECT_NE(Fails(c.code).find(c.error), std::string::npos) << c.code;
     }
