@@ -124,14 +124,10 @@ void LuaBehaviour::OnDisable() {
 }
 
 void LuaBehaviour::OnDestroy() {
-    if (bound_ && bound_->table.valid()) {
-        if (bound_->onDestroy && scripting::Live(bound_->table)) {
-            auto keep = std::move(bound_);
-            keep->onDestroy(keep->table);
-        }
-    }
-    bound_.reset();
+    // The binding is let go whatever the script's OnDestroy does.
+    auto keep = std::move(bound_);
     injections.clear();
+    if (keep && keep->table.valid() && keep->onDestroy && scripting::Live(keep->table)) keep->onDestroy(keep->table);
 }
 
 Vector3 LuaBehaviour::PointerVector(const PointerEventData* d) const {

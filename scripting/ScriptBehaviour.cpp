@@ -1,9 +1,17 @@
 #include "scripting/ScriptBehaviour.h"
 
+#include "engine/Serialization.h"
 #include "scripting/ScriptSupport.h"
 #include "scripting/lua/LuaEnv.h"
 
 using namespace engine;
+
+GLYPH_REGISTER_COMPONENT(ApplicationBehaviour);
+GLYPH_REGISTER_COMPONENT(CollisionBehaviour);
+GLYPH_REGISTER_COMPONENT(Collision2DBehaviour);
+GLYPH_REGISTER_COMPONENT(TriggerBehaviour);
+GLYPH_REGISTER_COMPONENT(Trigger2DBehaviour);
+GLYPH_REGISTER_COMPONENT(MouseBehaviour);
 
 struct ScriptBehaviourBase::Held {
     lua::Table self;
