@@ -27,6 +27,8 @@ void CallLogged(const char* prefix, F&& call) {
         Logger::LogError(std::string(prefix) + e.message() + "\n" + e.stackTrace());
     } catch (const std::exception& e) {
         Logger::LogError(std::string(prefix) + e.what() + "\n");
+    } catch (...) {
+        Logger::LogError(std::string(prefix) + "host exception\n");
     }
 }
 

@@ -143,6 +143,8 @@ void XLuaManager::SafeDoString(const std::string& scriptContent) {
         luaEnv->DoString(scriptContent, "chunk");
     } catch (const std::exception& e) {
         LogLuaFailure(e);
+    } catch (...) {
+        Logger::LogError("xLua exception : {0}\n {1}", {std::string("host exception"), std::string()});
     }
 }
 

@@ -568,17 +568,20 @@ void PushEngineObject(lua_State* L, engine::Object* o, std::shared_ptr<engine::O
 
 void PushPlainObject(lua_State* L, const ClassInfo* cls, void* p, std::shared_ptr<void> strong) {
     if (!p) { lua_pushnil(L); return; }
+    bool cache = true;
     if (ObjectBox* b = CachedBox(L, p)) {
-        bool same = b->ptr == p && (strong ? (b->strong && !b->strong.owner_before(strong) && !strong.owner_before(b->strong))
-                                           : b->hold == Hold::Borrowed);
-        if (same) return;
+        bool sameOwner = strong ? (b->strong && !b->strong.owner_before(strong) && !strong.owner_before(b->strong))
+                                : b->hold == Hold::Borrowed;
+        if (sameOwner && b->ptr == p && b->cls == cls) return;
+        // A live object of another class at the same address (a first member): keep both apart.
+        cache = !(sameOwner && b->ptr == p);
         lua_pop(L, 1);
     }
     ObjectBox* b = NewBox(L, cls);
     b->hold = strong ? Hold::Shared : Hold::Borrowed;
     b->ptr = p;
     b->strong = std::move(strong);
-    CacheTop(L, p);
+    if (cache) CacheTop(L, p);
 }
 
 void PushValueBox(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> value) {

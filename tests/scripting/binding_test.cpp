@@ -203,6 +203,17 @@ TEST_F(Binding, ObjectIdentityAndDestroyedObjects) {
     EXPECT_TRUE(env->GetGlobal<bool>("same"));
     EXPECT_TRUE(env->GetGlobal<bool>("isTest"));
     EXPECT_TRUE(env->GetGlobal<bool>("found"));
+    // Plain shared objects keep their identity too, and live while a script holds them.
+    auto counter = std::make_shared<Counter>();
+    env->SetGlobal("c1", counter);
+    env->SetGlobal("c2", counter);
+    std::weak_ptr<Counter> watch = counter;
+    counter.reset();
+    env->DoString("sameCounter = c1 == c2 and rawequal(c1, c2)");
+    EXPECT_TRUE(env->GetGlobal<bool>("sameCounter"));
+    EXPECT_FALSE(watch.expired());
+    env->DoString("c1, c2 = nil, nil collectgarbage()");
+    EXPECT_TRUE(watch.expired());
 
     engine::Object::DestroyImmediate(go);
     env->DoString("nullGo = go:IsNull() nullProbe = probe:IsNull()");
