@@ -40,6 +40,7 @@ KcpNetwork::~KcpNetwork() {
     if (mConnectThread.joinable()) mConnectThread.join();
     StopAllThread();
     for (auto& m : msgList) StreamBufferPool::RecycleBuffer(m.bytes);
+    StreamBufferPool::RecycleStream(receiveStreamBuffer);
 }
 
 bool KcpNetwork::engineReleased() const {
@@ -93,24 +94,26 @@ void KcpNetwork::Connect() {
     std::string error;
     int fd = sockets::Create(family, SOCK_DGRAM, error);
     if (fd < 0) {
+        // Reported by every UpdateNetwork from now on.
+        engine::Debug::Log(error);
         mErrorCode = -4;
-        return;
-    }
-    uint64_t attempt;
-    {
-        std::lock_guard<std::mutex> lock(mConnLock);
-        mClientSocket = fd;
-        attempt = ++mAttempt;
-    }
-    try {
-        mConnectThread = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
-            ConnectWorker(attempt, fd, family, host, port);
-        });
-    } catch (const std::exception&) {
-        mErrorCode = -4;
+    } else {
+        uint64_t attempt;
+        {
+            std::lock_guard<std::mutex> lock(mConnLock);
+            mClientSocket = fd;
+            attempt = ++mAttempt;
+        }
+        try {
+            mConnectThread = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
+                ConnectWorker(attempt, fd, family, host, port);
+            });
+        } catch (const std::exception&) {
+            mErrorCode = -4;
+        }
     }
     mStatus = SOCKSTAT::CONNECTING;
-    receiveStreamBuffer = StreamBufferPool::GetStream(mMaxReceiveBuffer, false, true);
+    if (!receiveStreamBuffer) receiveStreamBuffer = StreamBufferPool::GetStream(mMaxReceiveBuffer, false, true);
 }
 
 void KcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) {
