@@ -228,6 +228,22 @@ TEST(KcpNetwork, ReceiveFailuresAreReported) {
     }
 }
 
+TEST(KcpNetwork, FailedDatagramSendIsReportedOnEveryUpdateUntilClose) {
+    Client c;
+    c.ConnectTo(net_test::ClosedPort(SOCK_DGRAM));
+    PumpFor([&] { c.Pump(); }, 30);
+    // Without the receive thread the port's refusal surfaces on the next send.
+    c.kcp.StopAllThread();
+    c.kcp.SentHeart();
+    ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return c.exceptions.size() >= 3; }));
+    EXPECT_EQ(c.exceptions, (std::vector<int>{-2, -2, -2}));
+    EXPECT_EQ(c.kcp.errorCode(), -2);
+    c.kcp.Close();
+    size_t seen = c.exceptions.size();
+    PumpFor([&] { c.Pump(); }, 20);
+    EXPECT_EQ(c.exceptions.size(), seen);
+}
+
 TEST(KcpNetwork, HeartbeatClockIsLocalMillisecondsSince2000) {
     const int64_t y2000 = 946684800LL * 1000000LL;
     struct Case { int64_t micros; int64_t offset; uint64_t ms; } cases[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/Testing.h"
@@ -310,15 +311,18 @@ TEST(TcpNetworkLoopback, SendToAResetPeerReportsAFailureWithoutKillingTheProcess
     LoopbackTcpServer srv;
     Recorder rec;
     int peer = rec.ConnectTo(srv);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the send thread waits for work
+    // More than the socket buffers hold, so the send is still under way when the peer resets.
+    rec.client.SendMessage(StreamBufferPool::GetBuffer(64 << 20));
+    ASSERT_EQ(LoopbackTcpServer::Read(peer, 1).size(), 1u);
     srv.CloseClient(peer, /*reset=*/true);
-    ASSERT_TRUE(rec.WaitEvents(2));
-    EXPECT_EQ(rec.events[1].result, -4);
-    EXPECT_EQ(rec.events[1].msg, "Connection reset by peer");
-    rec.client.SendMessage(CustomDataStruct::MakeByteArray(S("late")));
-    ASSERT_TRUE(rec.WaitEvents(3));
-    EXPECT_EQ(rec.events[2].handler, "closed");
-    EXPECT_EQ(rec.events[2].result, -2);
+    ASSERT_TRUE(rec.WaitEvents(3, 10000));
+    // Both threads fail; which of them sees the reset itself (the other sees its aftermath) is the
+    // kernel's choice.
+    std::vector<int> codes{rec.events[1].result, rec.events[2].result};
+    std::sort(codes.begin(), codes.end());
+    EXPECT_TRUE(codes == (std::vector<int>{-4, -2}) || codes == (std::vector<int>{-3, -2})) << codes[0] << " " << codes[1];
+    for (size_t i = 1; i < 3; ++i) EXPECT_EQ(rec.events[i].handler, "closed");
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
 }
 
 TEST(TcpNetworkDelivery, RaisingHandlerStopsThePassAndEveryArrayGoesBack) {
@@ -362,7 +366,8 @@ TEST(TcpNetworkDelivery, EventsKeepTheHandlerTheyWereQueuedWith) {
     rec.client.SetHostPort("127.0.0.1", ClosedPort());
     rec.client.Connect();
     // Replace the handler before delivery: the queued event still goes to the first one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return rec.client.status() == SOCKSTAT::CLOSED; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the event follows the status
     int replaced = 0;
     rec.client.OnConnect = [&](void*, int, const std::string&) { ++replaced; };
     ASSERT_TRUE(rec.WaitEvents(1));
