@@ -1,11 +1,12 @@
 -- The game's entry: the host runs "require('Main') Main.Start()" once start-up is done, then calls
--- the global Update, LateUpdate and FixedUpdate every frame and the Main life-cycle functions.
+-- the frame functions (through Common) and the Main life-cycle functions.
 local Cipher = require("Game.Cipher")
 
 Main = {}
 
-local PUZZLES = "Assets/AssetsPackage/Puzzles/phrases.txt"
-local WORDS = "Assets/AssetsPackage/Words/words.txt"
+-- Package paths, relative to Assets/AssetsPackage.
+local PUZZLES = "Puzzles/phrases.txt"
+local WORDS = "Words/words.txt"
 
 local game = {
     frames = 0,
@@ -87,7 +88,7 @@ local function checkWords()
     Common.Log("solved: %s (%d of %d words in the dictionary)", game.puzzle.phrase, known, total)
 end
 
-function Update(deltaTime, unscaledDeltaTime)
+function Main.Update(deltaTime, unscaledDeltaTime)
     game.frames = game.frames + 1
     pollLoaders()
     local puzzle = game.puzzle
@@ -109,11 +110,11 @@ function Update(deltaTime, unscaledDeltaTime)
     end
 end
 
-function LateUpdate()
+function Main.LateUpdate()
     game.lateFrames = game.lateFrames + 1
 end
 
-function FixedUpdate(fixedDeltaTime)
+function Main.FixedUpdate(fixedDeltaTime)
     game.fixedSteps = game.fixedSteps + 1
 end
 

@@ -15,5 +15,20 @@ function Common.Lines(text)
     return lines
 end
 
+-- The host binds the global frame functions right after this module has run, before the game's
+-- entry module is loaded, so they are defined here and hand each call to the game when it has
+-- one (Main.Update, Main.LateUpdate, Main.FixedUpdate).
+function Update(deltaTime, unscaledDeltaTime)
+    if Main and Main.Update then Main.Update(deltaTime, unscaledDeltaTime) end
+end
+
+function LateUpdate()
+    if Main and Main.LateUpdate then Main.LateUpdate() end
+end
+
+function FixedUpdate(fixedDeltaTime)
+    if Main and Main.FixedUpdate then Main.FixedUpdate(fixedDeltaTime) end
+end
+
 Common.Log("Common.Common loaded")
 return Common

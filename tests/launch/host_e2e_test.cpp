@@ -1,0 +1,104 @@
+// End to end through the real host executable and the example game's real bundles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/AssetBundle.h"
+#include "engine/Testing.h"
+#include "tests/launch/HostProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kExample = GLYPH_BINARY_DIR "/examples/game/";
+
+std::vector<std::string> Args(const std::string& data, const engine::testing::TempDir& run,
+                              std::vector<std::string> extra = {}) {
+    std::vector<std::string> a = {"--data", data, "--writable", run.str() + "/writable", "--cache", run.str() + "/cache"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+}
+
+TEST(HostEndToEnd, EachProtectionModeBootsPlaysAndQuits) {
+    for (std::string mode : {"none", "xxtea", "signature"}) {
+        engine::testing::TempDir run;
+        HostRun r = RunHost(Args(kExample + mode, run, {"--seconds", "30"}));
+        SCOPED_TRACE(mode + "\n" + r.output);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.Count("Main.Start: the game starts"), 1);
+        EXPECT_LT(r.Pos("Common.Common loaded"), r.Pos("Main.Start: the game starts"));
+        EXPECT_EQ(r.Count("word list loaded:"), 1);
+        EXPECT_EQ(r.Count("solved: THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG (9 of 9 words in the dictionary)"), 1);
+        EXPECT_EQ(r.Count("Main.OnApplicationQuit: goodbye"), 1);  // the scripts quit; they hear of it
+        EXPECT_EQ(r.Count("[Error]"), 0);
+    }
+}
+
+TEST(HostEndToEnd, InterruptDeliversTheQuitCallBeforeExit) {
+    engine::testing::TempDir run;
+    HostRun r = RunHost(Args(kExample + "xxtea", run),
+                        [](const std::string& out) { return out.find("Main.Start: the game starts") != std::string::npos; });
+    SCOPED_TRACE(r.output);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(r.signalled);
+    EXPECT_EQ(r.Count("Main.OnApplicationQuit: goodbye"), 1);
+    EXPECT_LT(r.Pos("Main.OnApplicationQuit"), r.Pos("glyphhost: stopped after"));
+}
+
+TEST(HostEndToEnd, TamperedSignedModuleStopsAtItsErrorLine) {
+    engine::testing::TempDir run;
+    // An updated Lua bundle in the writable folder wins over the packaged one; this one has a byte
+    // of Main's chunk changed after it was signed.
+    std::string error;
+    auto original = engine::AssetBundle::LoadFromFile(kExample + "signature/AssetBundles/lua.assetbundle", &error);
+    ASSERT_NE(original, nullptr) << error;
+    engine::AssetBundleWriter w;
+    for (auto& name : original->GetAllAssetNames()) {
+        auto text = original->LoadAsset<engine::TextAsset>(name);
+        ASSERT_NE(text, nullptr);
+        std::vector<uint8_t> bytes = text->bytes();
+        if (name.find("Lua/Main.lua.bytes") != std::string::npos) bytes[bytes.size() - 2] ^= 0x20;
+        w.Add(name, engine::AssetType::Text, bytes);
+    }
+    fs::create_directories(run.path() / "writable/AssetBundles");
+    auto out = w.Write();
+    FILE* f = std::fopen((run.str() + "/writable/AssetBundles/lua.assetbundle").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+
+    HostRun r = RunHost(Args(kExample + "signature", run, {"--frames", "60"}));
+    SCOPED_TRACE(r.output);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.Count("Common.Common loaded"), 1);
+    EXPECT_GE(r.Count("Main.lua has invalid signature!"), 1);
+    EXPECT_EQ(r.Count("Main.Start: the game starts"), 0);
+}
+
+TEST(HostEndToEnd, MissingLuaBundleIsReportedAndTheHostStillRunsAndQuits) {
+    engine::testing::TempDir run;
+    fs::path data = run.path() / "data";
+    fs::copy(kExample + "xxtea", data, fs::copy_options::recursive);
+    fs::remove(data / "AssetBundles/lua.assetbundle");
+    HostRun r = RunHost(Args(data.string(), run, {"--frames", "30"}));
+    SCOPED_TRACE(r.output);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_GE(r.Count("lua.assetbundle"), 1);  // the asset service's read error names the bundle
+    EXPECT_GE(r.Count("Load lua script failed : Lua/Common/Common.lua.bytes, You should preload lua assetbundle first!!!"), 1);
+    EXPECT_EQ(r.Count("Main.Start: the game starts"), 0);
+    EXPECT_EQ(r.Count("glyphhost: stopped after 30 frames"), 1);
+}
+
+TEST(HostEndToEnd, HelpAndBadOptions) {
+    engine::testing::TempDir run;
+    HostRun help = RunHost({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.Count("--frames N"), 1);
+    HostRun bad = RunHost({"--frames", "many"});
+    EXPECT_EQ(bad.exitCode, 2);
+    HostRun noScene = RunHost(Args(run.str(), run, {"--frames", "1"}));
+    EXPECT_EQ(noScene.exitCode, 1);
+}
+
+}  // namespace
