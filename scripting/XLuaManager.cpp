@@ -111,6 +111,9 @@ void XLuaManager::InitLuaEnv() {
             return bytes->substr(128);
         });
     } else {
+        // Unsigned modules may come from a tampered download: source text only, since loading
+        // precompiled chunks from an untrusted source can corrupt the interpreter.
+        luaEnv->SetLoaderChunkMode("t");
         luaEnv->AddLoader(&XLuaManager::CustomLoader);
     }
     lua::AddNativeModules(*luaEnv);

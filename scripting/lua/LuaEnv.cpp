@@ -829,7 +829,7 @@ int Env::Searcher(lua_State* L) {
         }
         if (!bytes) continue;
         std::string chunk = "@" + name;
-        if (luaL_loadbuffer(L, bytes->data(), bytes->size(), chunk.c_str()) != LUA_OK)
+        if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunk.c_str(), env->chunkMode_) != LUA_OK)
             return luaL_error(L, "error loading module '%s' from %s:\n\t%s", original, name.c_str(), lua_tostring(L, -1));
         lua_pushlstring(L, name.data(), name.size());
         return 2;

@@ -48,6 +48,9 @@ public:
 
     // Loaders run, in the order added, before Lua's own searchers (which still get their turn).
     void AddLoader(Loader loader);
+    // Which chunks the loaders' bytes may be: "t" source text only, "bt" also precompiled
+    // (default). Precompiled chunks are only safe from a trusted, verified source.
+    void SetLoaderChunkMode(const char* mode) { chunkMode_ = mode; }
     // A native module opener under the name a script requires.
     void AddBuildin(const std::string& name, lua_CFunction opener);
     // The host's steps of the error conversion: called with the error text of every Lua error
@@ -64,6 +67,7 @@ private:
     Env() = default;
     std::shared_ptr<EnvCore> core_;
     std::vector<Loader> loaders_;
+    const char* chunkMode_ = "bt";
     static int Searcher(lua_State* L);
 };
 

@@ -82,6 +82,17 @@ TEST_F(LuaHost, ModulesOfAnotherModeAreNotRecognised) {
     EXPECT_EQ(log.count(LogType::Error, "Main.lua has invalid signature!"), 1);
 }
 
+TEST_F(LuaHost, UnsignedModulesAreSourceTextOnly) {
+    XLuaManager* host = Host(EncryptMode::NONE, nullptr);
+    host->SafeDoString("compiled = string.dump(function() return 1 end)");
+    source->cache["Lua/pre/compiled.lua.bytes"] = Env().GetGlobal<std::string>("compiled");
+    source->cache["Lua/pre/text.lua.bytes"] = "return 2";
+    host->SafeDoString("okC, errC = pcall(require, 'pre.compiled') okT, valT = pcall(require, 'pre.text')");
+    EXPECT_FALSE(Env().GetGlobal<bool>("okC"));
+    EXPECT_NE(Env().GetGlobal<std::string>("errC").find("attempt to load a binary chunk"), std::string::npos);
+    EXPECT_EQ(Env().GetGlobal<int>("valT"), 2);
+}
+
 TEST_F(LuaHost, LoaderErrorTexts) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
     source->mappedOnly.push_back("Lua/a/b.lua.bytes");
