@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Serialization.h"
 #include "engine/Texture.h"
@@ -63,6 +64,38 @@ bool Graphic::Raycast(const Vector2& sp, Camera* cam) const {
     return true;
 }
 
+void VertexHelper::AddUIVertexQuad(const UIVertex* q) {
+    int start = currentVertCount();
+    for (int i = 0; i < 4; ++i) AddVert(q[i]);
+    AddTriangle(start, start + 1, start + 2);
+    AddTriangle(start + 2, start + 3, start);
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    RectTransform* rt = rectTransform();
+    if (!rt) return;
+    Rect r = rt->rect();
+    UIVertex q[4] = {{{r.xMin(), r.yMin(), 0}, color_, {0, 0}},
+                     {{r.xMin(), r.yMax(), 0}, color_, {0, 1}},
+                     {{r.xMax(), r.yMax(), 0}, color_, {1, 1}},
+                     {{r.xMax(), r.yMin(), 0}, color_, {1, 0}}};
+    vh.AddUIVertexQuad(q);
+}
+
+void Graphic::Rebuild() {
+    if (!verticesDirty_) return;
+    verticesDirty_ = false;
+    VertexHelper vh;
+    OnPopulateMesh(vh);
+    mesh_ = std::move(vh);
+}
+
+const VertexHelper& Graphic::mesh() {
+    Rebuild();
+    return mesh_;
+}
+
 std::shared_ptr<Material> Graphic::defaultGraphicMaterial() {
     static std::shared_ptr<Material> m = [] {
         auto mat = std::make_shared<Material>("UI/Default");
@@ -97,6 +130,20 @@ void Image::SetNativeSize() {
     if (!s || !rt) return;
     rt->set_anchorMax(rt->anchorMin());
     rt->set_sizeDelta({s->rect().width, s->rect().height});
+}
+
+void Image::OnPopulateMesh(VertexHelper& vh) {
+    Graphic::OnPopulateMesh(vh);
+    if (type != Type::Filled || vh.currentVertCount() < 4) return;
+    // Pull the right edge in to the filled fraction.
+    UIVertex left, v;
+    vh.PopulateUIVertex(left, 0);
+    for (int i : {2, 3}) {
+        vh.PopulateUIVertex(v, i);
+        v.position.x = left.position.x + (v.position.x - left.position.x) * fillAmount_;
+        v.uv0.x *= fillAmount_;
+        vh.SetUIVertex(v, i);
+    }
 }
 
 // Fields: those of a graphic, and sprite {"asset": path}, type (0 simple, 1 sliced, 2 tiled,
@@ -140,12 +187,18 @@ TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents) const
 const TextGenerator& Text::cachedTextGenerator() {
     RectTransform* rt = rectTransform();
     Vector2 size = rt ? Vector2{rt->rect().width, rt->rect().height} : Vector2{0, 0};
-    if (verticesDirty() || !(size == generatedFor_)) {
+    if (layoutDirty_ || !(size == generatedFor_)) {
         generator_.Populate(text_, GetGenerationSettings(size));
         generatedFor_ = size;
-        ClearVerticesDirty();
+        layoutDirty_ = false;
     }
     return generator_;
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    const auto& verts = cachedTextGenerator().verts();
+    for (size_t i = 0; i + 3 < verts.size(); i += 4) vh.AddUIVertexQuad(&verts[i]);
 }
 
 float Text::preferredWidth() {
@@ -193,6 +246,15 @@ static void Walk(Transform* t, Canvas* root, int& next) {
     for (Graphic* g : go->GetComponents<Graphic>()) {
         bool drawn = g->isActiveAndEnabled() && g->canvas() && g->canvas()->rootCanvas() == root;
         GraphicAccess::SetDepth(g, drawn ? next++ : -1);
+        if (drawn && g->verticesDirty()) {
+            Handle<Graphic> h(g);
+            try {
+                g->Rebuild();
+            } catch (const std::exception& e) {
+                Debug::LogException(std::string(g->TypeName()) + ".OnPopulateMesh: " + e.what());
+            }
+            if (!h) return;
+        }
     }
     for (Transform* c : t->children()) {
         // Another root canvas (an enabled canvas cannot be nested in a disabled one's subtree

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -22,7 +23,28 @@ public:
     virtual bool IsRaycastLocationValid(const Vector2& screenPoint, Camera* eventCamera) = 0;
 };
 
-class Graphic : public MonoBehaviour {
+// The vertices and triangles a graphic draws, in its rectangle's local space.
+class VertexHelper {
+public:
+    void Clear() { verts_.clear(); indices_.clear(); }
+    int currentVertCount() const { return static_cast<int>(verts_.size()); }
+    int currentIndexCount() const { return static_cast<int>(indices_.size()); }
+    void AddVert(const UIVertex& v) { verts_.push_back(v); }
+    void AddVert(const Vector3& position, const Color& color, const Vector2& uv) { verts_.push_back({position, color, uv}); }
+    void AddTriangle(int a, int b, int c) { indices_.insert(indices_.end(), {a, b, c}); }
+    // Four vertices in order around the quad, as two triangles (0, 1, 2) and (2, 3, 0).
+    void AddUIVertexQuad(const UIVertex* quad);
+    void PopulateUIVertex(UIVertex& v, int i) const { v = verts_.at(i); }
+    void SetUIVertex(const UIVertex& v, int i) { verts_.at(i) = v; }
+    const std::vector<UIVertex>& vertices() const { return verts_; }
+    const std::vector<int>& indices() const { return indices_; }
+
+private:
+    std::vector<UIVertex> verts_;
+    std::vector<int> indices_;
+};
+
+class Graphic : public MonoBehaviour, public IRectTransformDimensionsChange {
     GLYPH_OBJECT(Graphic, MonoBehaviour)
 public:
     const Color& color() const { return color_; }
@@ -49,6 +71,11 @@ public:
     virtual void SetMaterialDirty() { materialDirty_ = true; }
     void SetAllDirty() { SetVerticesDirty(); SetMaterialDirty(); }
     bool verticesDirty() const { return verticesDirty_; }
+    // Makes the mesh again when the vertices are dirty (the canvas update does it for drawn graphics).
+    void Rebuild();
+    // The current mesh (made first when dirty).
+    const VertexHelper& mesh();
+    void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 
     void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
 
@@ -56,12 +83,14 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void ClearVerticesDirty() { verticesDirty_ = false; }
+    // Fills the mesh; the default is one quad over the rectangle in the graphic's colour.
+    virtual void OnPopulateMesh(VertexHelper& vh);
 
 private:
     friend struct GraphicAccess;
     Color color_ = Color::white();
     std::shared_ptr<Material> material_;
+    VertexHelper mesh_;
     int depth_ = -1;
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
@@ -86,6 +115,10 @@ public:
     void SetNativeSize();
 
     void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
+
+protected:
+    // A filled image covers fillAmount of its width from the left.
+    void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
     std::shared_ptr<Sprite> sprite_;
@@ -118,15 +151,19 @@ public:
     float preferredHeight();
 
     void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
+    void SetVerticesDirty() override { layoutDirty_ = true; Graphic::SetVerticesDirty(); }
 
 protected:
     std::string text_;
+    // One quad per laid-out glyph.
+    void OnPopulateMesh(VertexHelper& vh) override;
 
 private:
     std::shared_ptr<Font> font_;
     int fontSize_ = 14;
     TextGenerator generator_;
     Vector2 generatedFor_{-1, -1};
+    bool layoutDirty_ = true;
 };
 
 class GraphicRegistry {

@@ -1,11 +1,42 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/Log.h"
 #include "engine/Serialization.h"
 #include "engine/ui/JsonFields.h"
 
 namespace engine {
 
 GLYPH_REGISTER_COMPONENT(RectTransform);
+
+namespace {
+int g_changeDepth = 0;
+std::vector<Handle<RectTransform>> g_resized;
+}  // namespace
+
+void RectTransform::BeginChange() { ++g_changeDepth; }
+
+void RectTransform::EndChange() {
+    if (--g_changeDepth > 0) return;
+    auto resized = std::move(g_resized);
+    g_resized.clear();
+    for (auto& h : resized) {
+        RectTransform* rt = h.get();
+        if (!rt || !rt->gameObject() || !rt->gameObject()->activeInHierarchy()) continue;
+        std::vector<Handle<Component>> receivers;
+        for (Component* c : rt->gameObject()->components())
+            if (dynamic_cast<IRectTransformDimensionsChange*>(c)) receivers.emplace_back(c);
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+            try {
+                dynamic_cast<IRectTransformDimensionsChange*>(c)->OnRectTransformDimensionsChange();
+            } catch (const std::exception& e) {
+                Debug::LogException(std::string(c->TypeName()) + ".OnRectTransformDimensionsChange: " + e.what());
+            }
+        }
+    }
+}
 
 Rect RectTransform::ParentRect() const {
     if (auto* p = dynamic_cast<RectTransform*>(parent())) return p->rect();
@@ -34,6 +65,11 @@ void RectTransform::Sync() const {
 
 void RectTransform::SyncSubtree() const {
     Sync();
+    if (!sizeKnown_) {
+        Rect r = rect();
+        lastSize_ = {r.width, r.height};
+        sizeKnown_ = true;
+    }
     for (Transform* c : children())
         if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->SyncSubtree();
 }
@@ -44,6 +80,15 @@ void RectTransform::Apply() {
     applying_ = true;
     set_localPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition().z});
     applying_ = false;
+    Rect r = rect();
+    Vector2 size{r.width, r.height};
+    if (sizeKnown_ && !(size == lastSize_)) {
+        bool queued = false;
+        for (auto& h : g_resized) if (h.get() == this) queued = true;
+        if (!queued) g_resized.emplace_back(this);
+    }
+    lastSize_ = size;
+    sizeKnown_ = true;
 }
 
 void RectTransform::ApplySubtree() {

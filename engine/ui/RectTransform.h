@@ -8,6 +8,13 @@
 
 namespace engine {
 
+// Components told (after the change is complete) when their object's rectangle changed size.
+class IRectTransformDimensionsChange {
+public:
+    virtual ~IRectTransformDimensionsChange() = default;
+    virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 class RectTransform : public Transform {
     GLYPH_OBJECT(RectTransform, Transform)
 public:
@@ -56,6 +63,8 @@ private:
     // (after a direct change of the local position or the parent).
     mutable bool anchoredValid_ = false;
     bool applying_ = false;
+    mutable Vector2 lastSize_;  // the size last laid out, to tell when it changes
+    mutable bool sizeKnown_ = false;
 
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parentRect) const;
@@ -64,10 +73,15 @@ private:
     void ApplySubtree();
     void Apply();
     template <class F> void ChangeRect(F&& f) {
+        BeginChange();
         SyncSubtree();
         f();
         ApplySubtree();
+        EndChange();
     }
+    static void BeginChange();
+    // Delivers the size changes of the outermost change.
+    static void EndChange();
 };
 
 }  // namespace engine

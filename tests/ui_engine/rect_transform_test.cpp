@@ -341,3 +341,50 @@ TEST_F(RectTest, ScreenPointsToLocalPointsOnOverlayAndCameraCanvases) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> g_resized;
+
+class SizeWatcher : public MonoBehaviour, public IRectTransformDimensionsChange {
+    GLYPH_OBJECT(SizeWatcher, MonoBehaviour)
+public:
+    float grow = 0;  // > 0: makes its parent this much taller than itself, from inside the callback
+    void OnRectTransformDimensionsChange() override {
+        auto* rt = dynamic_cast<RectTransform*>(transform());
+        g_resized.push_back(name() + " " + std::to_string(static_cast<int>(rt->rect().height)));
+        if (grow > 0)
+            if (auto* p = dynamic_cast<RectTransform*>(rt->parent())) p->set_sizeDelta({p->sizeDelta().x, rt->rect().height + grow});
+    }
+};
+
+TEST_F(RectTest, SizeChangesReachTheResizedObjectsOnceTheChangeIsComplete) {
+    g_resized.clear();
+    auto* outer = MakeRect("Outer");
+    outer->gameObject()->AddComponent<SizeWatcher>();
+    auto* parent = MakeRect("Parent", outer);
+    parent->gameObject()->AddComponent<SizeWatcher>();
+    auto* child = MakeRect("Child", parent);
+    child->set_anchorMin({0, 0});
+    child->set_anchorMax({1, 1});
+    child->gameObject()->AddComponent<SizeWatcher>();
+    auto* fixed = MakeRect("Fixed", parent);
+    fixed->gameObject()->AddComponent<SizeWatcher>();
+    g_resized.clear();
+
+    parent->set_sizeDelta({100, 300});
+    EXPECT_EQ(g_resized, (std::vector<std::string>{"Parent 300", "Child 400"}));
+    g_resized.clear();
+    parent->set_anchoredPosition({5, 5});  // moves, keeps its size
+    child->set_pivot({0, 0});
+    EXPECT_TRUE(g_resized.empty());
+
+    // A watcher that sizes its parent from the callback (a parent following its child's height).
+    g_resized.clear();
+    fixed->gameObject()->GetComponent<SizeWatcher>()->grow = 20;
+    fixed->set_sizeDelta({50, 80});
+    EXPECT_EQ(g_resized, (std::vector<std::string>{"Fixed 80", "Parent 100", "Child 200"}));
+    EXPECT_EQ(parent->rect().height, 100);
+}
+
+}  // namespace

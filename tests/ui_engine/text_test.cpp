@@ -4,6 +4,7 @@
 #include "engine/Testing.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -78,6 +79,44 @@ TEST(TextGeneratorTest, TextComponentLaysOutInItsRectangle) {
     EXPECT_EQ(text->cachedTextGenerator().lineCount(), 1);
     // centred pivot: the rectangle's top-left corner is (-40, 50)
     EXPECT_EQ(text->cachedTextGenerator().verts()[0].position, (Vector3{-40, 50, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphicMeshTest, ImagesAndTextsMakeTheirMeshesWhenDirty) {
+    engine::testing::ScopedEngine env;
+    auto* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    auto* go = GameObject::Create("Img", canvasGo->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->set_sizeDelta({100, 40});
+    auto* img = go->AddComponent<Image>();
+    img->set_color({1, 0, 0, 1});
+    const VertexHelper& m = img->mesh();
+    ASSERT_EQ(m.currentVertCount(), 4);
+    EXPECT_EQ(m.currentIndexCount(), 6);
+    EXPECT_EQ(m.vertices()[0].position, (Vector3{-50, -20, 0}));
+    EXPECT_EQ(m.vertices()[2].position, (Vector3{50, 20, 0}));
+    EXPECT_EQ(m.vertices()[1].color, (Color{1, 0, 0, 1}));
+    img->type = Image::Type::Filled;
+    img->set_fillAmount(0.25f);
+    EXPECT_EQ(img->mesh().vertices()[2].position.x, -25);
+    // Resizing the rectangle makes the mesh again at the next canvas update.
+    rt->set_sizeDelta({200, 40});
+    EXPECT_TRUE(img->verticesDirty());
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FALSE(img->verticesDirty());
+    EXPECT_EQ(img->mesh().vertices()[0].position.x, -100);
+
+    auto* label = GameObject::Create("Label", canvasGo->transform());
+    label->AddComponent<RectTransform>()->set_sizeDelta({200, 100});
+    auto* text = label->AddComponent<Text>();
+    text->set_text("ab c");
+    EXPECT_EQ(text->mesh().currentVertCount(), 12);
+    text->set_text("<b>x</b>");
+    EXPECT_EQ(text->mesh().currentVertCount(), 4);
 }
 
 }  // namespace
