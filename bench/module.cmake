@@ -1,0 +1,23 @@
+# Data of the start-up benchmark: the example game, and a game of 1,000 generated modules packed
+# like the example (XXTEA) into build/bench-data/startup/xxtea.
+set(_su ${CMAKE_BINARY_DIR}/bench-data/startup)
+add_custom_command(OUTPUT ${_su}/gen/plain.lua
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/bench/startup/make_modules.py --out ${_su}/gen --count 1000
+  DEPENDS ${CMAKE_SOURCE_DIR}/bench/startup/make_modules.py
+  COMMENT "Start-up benchmark: 1,000 generated modules")
+add_custom_target(startup_bench_sources DEPENDS ${_su}/gen/plain.lua)
+glyph_lua_pack(startup_bench_lua MODE xxtea SOURCE_DIR ${_su}/gen/lua OUTPUT_DIR ${_su}/lua-xxtea/Assets/AssetsPackage)
+add_dependencies(startup_bench_lua startup_bench_sources)
+glyph_add_bundles(startup_bench_bundles SOURCE ${_su}/lua-xxtea DESCRIPTION ${CMAKE_SOURCE_DIR}/examples/game/bundles.json
+  OUTPUT ${_su}/xxtea/AssetBundles DEPENDS startup_bench_lua)
+add_custom_command(OUTPUT ${_su}/xxtea/Scenes/Launch.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/Launch.json ${_su}/xxtea/Scenes/Launch.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/config/AppConst.xxtea.asset
+          ${_su}/xxtea/Assets/AssetsPackage/Config/AppConst.asset
+  DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/Launch.json)
+add_custom_target(startup_bench_data DEPENDS ${_su}/xxtea/Scenes/Launch.json)
+add_dependencies(startup_bench_data startup_bench_bundles)
+if(TARGET bench_launch_startup)
+  add_dependencies(bench_launch_startup startup_bench_data glyphhost example_game)
+  target_compile_definitions(bench_launch_startup PRIVATE GLYPH_STARTUP_DATA="${_su}")
+endif()
