@@ -16,11 +16,11 @@ using Networks::TcpNetwork;
 using Bytes = std::vector<uint8_t>;
 using SocketHandler = std::function<void(NetworkBase*, int, const std::string&)>;
 
-// Parts of a shared buffer, kept alive by the buffer.
-template <class Part>
-std::shared_ptr<Part> PartOf(StreamBuffer& b, Part& part) {
+// The stream, reader or writer of a shared buffer, kept alive by the buffer.
+template <class M>
+std::shared_ptr<M> Inside(StreamBuffer& b, M& member) {
     auto owner = b.weak_from_this().lock();
-    return owner ? std::shared_ptr<Part>(owner, &part) : nullptr;
+    return owner ? std::shared_ptr<M>(owner, &member) : nullptr;
 }
 
 SocketHandler GetHandler(const Networks::SharedHandler<void(NetworkBase*, int, const std::string&)>& h) {
@@ -73,9 +73,9 @@ GLYPH_LUA_BINDINGS(Net) {
         .Property("canWrite", &StreamBuffer::canWrite)
         .Property("canRead", &StreamBuffer::canRead)
         .Property("size", &StreamBuffer::size)
-        .Property("memStream", [](StreamBuffer& b) { return PartOf(b, b.memStream()); })
-        .Property("binaryReader", [](StreamBuffer& b) { return PartOf(b, b.binaryReader()); })
-        .Property("binaryWriter", [](StreamBuffer& b) { return PartOf(b, b.binaryWriter()); });
+        .Property("memStream", [](StreamBuffer& b) { return Inside(b, b.memStream()); })
+        .Property("binaryReader", [](StreamBuffer& b) { return Inside(b, b.binaryReader()); })
+        .Property("binaryWriter", [](StreamBuffer& b) { return Inside(b, b.binaryWriter()); });
 
     lua::Class<StreamBufferPool>("CustomDataStruct.StreamBufferPool")
         .Static("GetStream", &StreamBufferPool::GetStream)
