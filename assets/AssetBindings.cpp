@@ -144,7 +144,7 @@ GLYPH_LUA_BINDINGS(Assets) {
         .Property("AssetName", [](AssetAsyncLoader& l) { return l.AssetName(); });
 
     lua::Class<AssetsPathMapping>("AssetBundles.AssetsPathMapping")
-        .Ctor<>()
+        .CtorFn([] { return std::make_shared<AssetsPathMapping>(); })
         .Method("Initialize", &AssetsPathMapping::Initialize)
         .Method("MapAssetPath", &AssetsPathMapping::MapAssetPath)
         .Method("GetAllAssetNames", [](AssetsPathMapping& m, const std::string& b) { return m.GetAllAssetNames(b); })
@@ -153,7 +153,7 @@ GLYPH_LUA_BINDINGS(Assets) {
         .Property("AssetName", [](AssetsPathMapping& m) { return m.AssetName(); });
 
     lua::Class<Manifest>("AssetBundles.Manifest")
-        .Ctor<>()
+        .CtorFn([] { return std::make_shared<Manifest>(); })
         .Method("LoadFromAssetbundle", [](Manifest& m, std::shared_ptr<AssetBundle> b) { m.LoadFromAssetbundle(b); })
         .Method("SaveBytes", &Manifest::SaveBytes)
         .Method("SaveToDiskCahce", &Manifest::SaveToDiskCahce)

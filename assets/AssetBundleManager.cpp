@@ -176,11 +176,20 @@ std::vector<std::string> AssetBundleManager::DependenciesOf(const std::string& a
     return deps;
 }
 
+std::vector<std::string> AssetBundleManager::DirectDependenciesOf(const std::string& assetbundleName) const {
+    std::vector<std::string> deps;
+    if (!manifest) return deps;
+    for (auto& d : manifest->GetDirectDependencies(assetbundleName))
+        if (!d.empty() && d != assetbundleName && std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
+    return deps;
+}
+
 int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
     int count = ++assetbundleRefCount[assetbundleName];
-    // The first hold makes the bundle hold its dependencies; they are given back when it unloads.
+    // The first hold makes the bundle hold its direct dependencies (which hold theirs in turn);
+    // they are given back when it unloads.
     if (count == 1 && !holdingDependencies.count(assetbundleName)) {
-        std::vector<std::string> deps = DependenciesOf(assetbundleName);
+        std::vector<std::string> deps = DirectDependenciesOf(assetbundleName);
         if (!deps.empty()) {
             holdingDependencies.emplace(assetbundleName, deps);
             for (auto& d : deps) IncreaseReferenceCount(d);

@@ -5,9 +5,9 @@
 // of the frame unless it is resident. Also hands out plain file and server requests.
 //
 // Reference counts: a load of an asset or a bundle holds its bundle until it is released; a queued
-// bundle read holds its bundle until the read ends; and every bundle holds each of its dependencies
-// once from the moment its own count leaves zero until it is unloaded (or its unload goes ahead at
-// count zero), so the dependencies stay loaded exactly as long as something needs them.
+// bundle read holds its bundle until the read ends; and every bundle holds each of its direct
+// dependencies once from the moment its own count leaves zero until its unload goes ahead at count
+// zero, so the whole dependency tree stays loaded exactly as long as something needs it.
 //
 // Main thread only.
 #include <deque>
@@ -109,6 +109,7 @@ private:
     int DecreaseReferenceCount(const std::string& assetbundleName);
     // Dependencies of a bundle as the holds use them (all levels, no empty names, not itself).
     std::vector<std::string> DependenciesOf(const std::string& assetbundleName) const;
+    std::vector<std::string> DirectDependenciesOf(const std::string& assetbundleName) const;
     void ReleaseDependencies(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects);
     // A bundle cached as missing is forgotten with the missing assets it left in the asset cache.
     void ForgetMissingBundle(const std::string& assetbundleName);

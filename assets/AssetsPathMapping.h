@@ -37,7 +37,7 @@ private:
     std::unordered_map<std::string, ResourcesMapItem> pathLookup;
     std::unordered_map<std::string, std::vector<std::string>> assetsLookup;
     std::unordered_map<std::string, std::string> assetbundleLookup;
-    const std::vector<std::string> emptyList;
+    const std::vector<std::string> emptyList{};
     std::string assetbundleName_;
     std::string assetName_;
 };

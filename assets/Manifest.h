@@ -34,7 +34,7 @@ public:
 private:
     std::shared_ptr<engine::AssetBundleManifest> manifest;
     std::vector<uint8_t> manifestBytes;
-    const std::vector<std::string> emptyStringArray;
+    const std::vector<std::string> emptyStringArray{};
     std::string assetbundleName_ = "AssetBundles";
     std::vector<std::string> names_, variants_;
 };

@@ -92,8 +92,8 @@ TEST_F(AssetService, LoadingAnAssetLoadsItsDependencyChainAndReleasingUnloadsIt)
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->spriteCount(), 2);
     EXPECT_TRUE(Loaded(kAtlas) && Loaded(kSprites) && Loaded(kTextures));
-    // The asset holds its bundle; every bundle holds each of its dependencies once.
-    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kAtlas, 1}, {kSprites, 1}, {kTextures, 2}}));
+    // The asset holds its bundle; every bundle holds each of its direct dependencies once.
+    EXPECT_EQ(Counts(), (std::map<std::string, int>{{kAtlas, 1}, {kSprites, 1}, {kTextures, 1}}));
     EXPECT_TRUE(mgr->IsAssetLoaded("UI/Atlas/icons.spriteatlas"));
 
     mgr->TryUnloadAssetBundle("UI/Atlas/icons.spriteatlas");
@@ -419,7 +419,7 @@ TEST_F(AssetService, TemplatesAndConfigurationComeOutOfBundles) {
     auto panel = std::dynamic_pointer_cast<engine::ObjectTemplate>(Load("Prefabs/Panel.prefab"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(Counts(), (std::map<std::string, int>{{"prefabs/panel_prefab.assetbundle", 1},
-                                                    {"materials.assetbundle", 1}, {kTextures, 2}}));
+                                                    {"materials.assetbundle", 1}, {kTextures, 1}}));
     // Scenes and templates find bundle assets through the engine's asset resolver.
     ASSERT_TRUE(engine::GetAssetResolver());
     auto mat = std::dynamic_pointer_cast<engine::Material>(
