@@ -35,16 +35,9 @@ bool ResourceAsyncOperation::BeginDispose() {
 
 // ---------------------------------------------------------------- ResourceWebRequester
 
-ResourceWebRequester* ResourceWebRequester::Get() {
-    ResourceWebRequester* r = RequesterPool().Get();
-    r->pooled_ = false;
-    r->disposePending_ = false;
-    return r;
-}
+ResourceWebRequester* ResourceWebRequester::Get() { return RequesterPool().Get(); }
 
-void ResourceWebRequester::Recycle(ResourceWebRequester* creater) {
-    if (creater && RequesterPool().Recycle(creater)) creater->pooled_ = true;
-}
+void ResourceWebRequester::Recycle(ResourceWebRequester* creater) { RequesterPool().Recycle(creater); }
 
 size_t ResourceWebRequester::pooledCount() { return RequesterPool().pooledCount(); }
 
@@ -125,16 +118,9 @@ void ResourceWebRequester::Release() {
 
 // ---------------------------------------------------------------- AssetBundleAsyncLoader
 
-AssetBundleAsyncLoader* AssetBundleAsyncLoader::Get() {
-    AssetBundleAsyncLoader* l = BundleLoaderPool().Get();
-    l->pooled_ = false;
-    l->disposePending_ = false;
-    return l;
-}
+AssetBundleAsyncLoader* AssetBundleAsyncLoader::Get() { return BundleLoaderPool().Get(); }
 
-void AssetBundleAsyncLoader::Recycle(AssetBundleAsyncLoader* loader) {
-    if (loader && BundleLoaderPool().Recycle(loader)) loader->pooled_ = true;
-}
+void AssetBundleAsyncLoader::Recycle(AssetBundleAsyncLoader* loader) { BundleLoaderPool().Recycle(loader); }
 
 size_t AssetBundleAsyncLoader::pooledCount() { return BundleLoaderPool().pooledCount(); }
 
@@ -183,16 +169,9 @@ void AssetBundleAsyncLoader::Release() {
 
 // ---------------------------------------------------------------- AssetAsyncLoader
 
-AssetAsyncLoader* AssetAsyncLoader::Get() {
-    AssetAsyncLoader* l = AssetLoaderPool().Get();
-    l->pooled_ = false;
-    l->disposePending_ = false;
-    return l;
-}
+AssetAsyncLoader* AssetAsyncLoader::Get() { return AssetLoaderPool().Get(); }
 
-void AssetAsyncLoader::Recycle(AssetAsyncLoader* creater) {
-    if (creater && AssetLoaderPool().Recycle(creater)) creater->pooled_ = true;
-}
+void AssetAsyncLoader::Recycle(AssetAsyncLoader* creater) { AssetLoaderPool().Recycle(creater); }
 
 size_t AssetAsyncLoader::pooledCount() { return AssetLoaderPool().pooledCount(); }
 

@@ -42,6 +42,7 @@ public:
 
 protected:
     friend class AssetBundleManager;
+    template <class T> friend class OperationPool;
     // Pool bookkeeping. An operation that the service still drives when its owner disposes it goes
     // back to its pool only once the service lets go of it.
     bool pooled_ = false;
@@ -58,21 +59,23 @@ template <class T>
 class OperationPool {
 public:
     T* Get() {
+        T* t;
         if (!pool.empty()) {
-            T* t = pool.front();
+            t = pool.front();
             pool.pop_front();
-            return t;
+        } else {
+            owned.push_back(std::unique_ptr<T>(new T(++sequence)));
+            t = owned.back().get();
         }
-        owned.push_back(std::unique_ptr<T>(new T(++sequence)));
-        return owned.back().get();
+        t->pooled_ = false;
+        t->disposePending_ = false;
+        return t;
     }
-    // False when the object is already pooled.
-    bool Recycle(T* t) {
-        if (!t) return false;
-        for (T* p : pool)
-            if (p == t) return false;
+    // Nothing happens for an object that is already pooled.
+    void Recycle(T* t) {
+        if (!t || t->pooled_) return;
+        t->pooled_ = true;
         pool.push_back(t);
-        return true;
     }
     size_t pooledCount() const { return pool.size(); }
     int sequenceNumber() const { return sequence; }
