@@ -8,3 +8,6 @@ target_compile_definitions(test_${tname} PRIVATE
   GLYPH_TEST_BUNDLES="${CMAKE_BINARY_DIR}/tests/assets/AssetBundles"
   GLYPH_BUNDLETOOL="${CMAKE_BINARY_DIR}/app/bundletool"
   GLYPH_ASSET_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+# The request tests use a real local HTTP server.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+target_link_libraries(test_${tname} PRIVATE PkgConfig::HTTPLIB)

@@ -6,8 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "../webrequest/LocalHttpServer.h"
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleUtility.h"
 #include "assets/AssetsPathMapping.h"
@@ -248,4 +252,43 @@ TEST(Requester, TimesOutAfterTenSecondsWithoutProgressAndIsCleanWhenReused) {
     EXPECT_NE(missing->error().find("Cannot read file"), std::string::npos);
     EXPECT_EQ(logs.count(LogType::Error, (dir.path() / "none.txt").string()), 1) << "error text followed by the URL";
     missing->Dispose();
+}
+
+TEST(Requester, TimeOutCountsFromTheLastRiseOfProgress) {
+    engine::testing::ScopedEngine world;
+    glyph_test::LocalHttpServer srv;
+    std::atomic<bool> sendFirst{false};
+    srv.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(1000, "application/octet-stream", [&](size_t offset, size_t, httplib::DataSink& sink) {
+            while (!sendFirst && !srv.stopping()) srv.Nap(5);
+            if (offset == 0 && !srv.stopping()) sink.write(std::string(100, 'x').data(), 100);
+            while (!srv.stopping()) srv.Nap(5);  // then stalls
+            return false;
+        });
+    });
+    srv.Start();
+    ResourceWebRequester* r = ResourceWebRequester::Get();
+    r->Init("slow", srv.url("/slow"), true);
+    r->Start();
+    auto frame = [&](float dt) {
+        world.Frames(1, dt);
+        r->Update();
+    };
+    for (int i = 0; i < 39; ++i) frame(0.25f);  // 9.75 s without progress
+    ASSERT_FALSE(r->IsDone());
+    sendFirst = true;
+    for (int i = 0; i < 400 && r->Progress() <= 0.0f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frame(0.0f);
+    }
+    ASSERT_GT(r->Progress(), 0.0f);
+    ASSERT_FALSE(r->IsDone());
+    int frames = 0;
+    while (!r->IsDone() && frames < 100) {
+        frame(0.25f);
+        ++frames;
+    }
+    EXPECT_NEAR(frames * 0.25f, 10.0f, 0.3f) << "ten seconds after the rise, not right after it";
+    EXPECT_EQ(r->error(), "request timeout :" + srv.url("/slow"));
+    r->Dispose();
 }
