@@ -88,7 +88,8 @@ nlohmann::json ToJson(lua_State* L, int idx, int depth) {
     return nullptr;
 }
 
-void PushJson(lua_State* L, const nlohmann::json& j) {
+void PushJson(lua_State* L, const nlohmann::json& j, int depth) {
+    if (depth > kMaxDepth) luaL_error(L, "rapidjson.decode: nesting too deep");
     luaL_checkstack(L, 4, "rapidjson.decode: nesting too deep");
     switch (j.type()) {
         case nlohmann::json::value_t::null: lua_pushlightuserdata(L, nullptr); return;
@@ -105,7 +106,7 @@ void PushJson(lua_State* L, const nlohmann::json& j) {
             lua_createtable(L, static_cast<int>(j.size()), 0);
             lua_Integer i = 1;
             for (const auto& e : j) {
-                PushJson(L, e);
+                PushJson(L, e, depth + 1);
                 lua_rawseti(L, -2, i++);
             }
             return;
@@ -114,7 +115,7 @@ void PushJson(lua_State* L, const nlohmann::json& j) {
             lua_createtable(L, 0, static_cast<int>(j.size()));
             for (auto it = j.begin(); it != j.end(); ++it) {
                 lua_pushlstring(L, it.key().data(), it.key().size());
-                PushJson(L, it.value());
+                PushJson(L, it.value(), depth + 1);
                 lua_rawset(L, -3);
             }
             return;
@@ -143,7 +144,7 @@ int JsonDecode(lua_State* L) {
         lua_pushstring(L, "rapidjson.decode: malformed JSON text");
         return 2;
     }
-    PushJson(L, j);
+    PushJson(L, j, 0);
     return 1;
 }
 

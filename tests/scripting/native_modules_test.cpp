@@ -62,6 +62,7 @@ TEST_F(NativeModulesTest, JsonRoundTrip) {
         encFn = pcall(json.encode, { f = print })
         local cyc = {} cyc.self = cyc
         encCyc = pcall(json.encode, cyc)
+        deep = pcall(json.decode, string.rep('[', 100000) .. string.rep(']', 100000))
     )");
     EXPECT_TRUE(env->GetGlobal<bool>("ok"));
     EXPECT_EQ(env->GetGlobal<std::string>("arr"), "[1,2,3]");
@@ -70,6 +71,7 @@ TEST_F(NativeModulesTest, JsonRoundTrip) {
     EXPECT_NE(env->GetGlobal<std::string>("why").find("malformed"), std::string::npos);
     EXPECT_FALSE(env->GetGlobal<bool>("encFn"));
     EXPECT_FALSE(env->GetGlobal<bool>("encCyc"));
+    EXPECT_FALSE(env->GetGlobal<bool>("deep"));  // refused, not a stack overflow
 }
 
 }  // namespace
