@@ -51,6 +51,9 @@ using ClickRef = EventRef<Button>;
 using ToggleRef = EventRef<Toggle, bool>;
 using ScrollbarRef = EventRef<Scrollbar, float>;
 using ScrollRectRef = EventRef<ScrollRect, Vector2>;
+using SliderRef = EventRef<Slider, float>;
+using InputChangeRef = EventRef<InputField, std::string>;
+using DropdownRef = EventRef<Dropdown, int>;
 
 // The value at i as T when it converts (nil and absent read as fallback).
 template <class T>
@@ -252,6 +255,9 @@ GLYPH_LUA_BINDINGS(EngineUi) {
     BindEventRef<ToggleRef>("UnityEngine.UI.Toggle.ToggleEvent");
     BindEventRef<ScrollbarRef>("UnityEngine.UI.Scrollbar.ScrollEvent");
     BindEventRef<ScrollRectRef>("UnityEngine.UI.ScrollRect.ScrollRectEvent");
+    BindEventRef<SliderRef>("UnityEngine.UI.Slider.SliderEvent");
+    BindEventRef<InputChangeRef>("UnityEngine.UI.InputField.OnChangeEvent");
+    BindEventRef<DropdownRef>("UnityEngine.UI.Dropdown.DropdownEvent");
 
     lua::Class<Selectable>("UnityEngine.UI.Selectable")
         .Base<MonoBehaviour>()
@@ -292,6 +298,43 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::set_handleRect)
         .Property("onValueChanged", [](Scrollbar& s) { return ScrollbarRef{Handle<Scrollbar>(&s), &Scrollbar::onValueChanged}; })
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+
+    lua::Class<Slider>("UnityEngine.UI.Slider")
+        .Base<Selectable>()
+        .Property("minValue", &Slider::minValue, &Slider::set_minValue)
+        .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::set_wholeNumbers)
+        .Property("value", &Slider::value, &Slider::set_value)
+        .Property("normalizedValue", &Slider::normalizedValue, &Slider::set_normalizedValue)
+        .Property("handleRect", &Slider::handleRect, &Slider::set_handleRect)
+        .Property("onValueChanged", [](Slider& s) { return SliderRef{Handle<Slider>(&s), &Slider::onValueChanged}; })
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+
+    lua::Class<InputField>("UnityEngine.UI.InputField")
+        .Base<Selectable>()
+        .Property("text", [](InputField& i) { return i.text(); }, [](InputField& i, const std::string& t) { i.set_text(t); })
+        .Field("characterLimit", &InputField::characterLimit)
+        .Property("textComponent", &InputField::textComponent, &InputField::set_textComponent)
+        .Property("onValueChanged", [](InputField& i) { return InputChangeRef{Handle<InputField>(&i), &InputField::onValueChanged}; })
+        .Property("onEndEdit", [](InputField& i) { return InputChangeRef{Handle<InputField>(&i), &InputField::onEndEdit}; })
+        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
+
+    lua::Class<Dropdown::OptionData>("UnityEngine.UI.Dropdown.OptionData")
+        .Ctor<>()
+        .CtorFn([](const std::string& text) { return Dropdown::OptionData{text, nullptr}; })
+        .Field("text", &Dropdown::OptionData::text)
+        .Field("image", &Dropdown::OptionData::image);
+    lua::Class<Dropdown>("UnityEngine.UI.Dropdown")
+        .Base<Selectable>()
+        .Field("options", &Dropdown::options)
+        .Property("value", &Dropdown::value, &Dropdown::set_value)
+        .Property("captionText", &Dropdown::captionText, &Dropdown::set_captionText)
+        .Property("onValueChanged", [](Dropdown& d) { return DropdownRef{Handle<Dropdown>(&d), &Dropdown::onValueChanged}; })
+        .Method("AddOptions", [](Dropdown& d, const std::vector<Dropdown::OptionData>& o) { d.AddOptions(o); })
+        .Method("AddOptions", [](Dropdown& d, const std::vector<std::string>& t) { d.AddOptions(t); })
+        .Method("ClearOptions", &Dropdown::ClearOptions)
+        .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
+        .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
 
     lua::Class<ScrollRect>("UnityEngine.UI.ScrollRect")
         .Base<MonoBehaviour>()

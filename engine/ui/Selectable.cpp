@@ -20,6 +20,9 @@ GLYPH_REGISTER_COMPONENT(Toggle);
 GLYPH_REGISTER_COMPONENT(ToggleGroup);
 GLYPH_REGISTER_COMPONENT(Scrollbar);
 GLYPH_REGISTER_COMPONENT(ScrollRect);
+GLYPH_REGISTER_COMPONENT(Slider);
+GLYPH_REGISTER_COMPONENT(InputField);
+GLYPH_REGISTER_COMPONENT(Dropdown);
 
 namespace {
 bool IsLeft(const PointerEventData* d) { return d && d->button == PointerEventData::InputButton::Left; }
@@ -259,6 +262,144 @@ void Scrollbar::Deserialize(const nlohmann::json& f, SerializationContext& ctx) 
     float v;
     if (fields::Get(f, "value", v)) value_ = std::clamp(v, 0.0f, 1.0f);
     UpdateVisuals();
+}
+
+// ---------------------------------------------------------------- Slider
+
+float Slider::Clamp(float v) const {
+    float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
+    v = std::clamp(v, lo, hi);
+    return wholeNumbers_ ? std::round(v) : v;
+}
+float Slider::value() const { return Clamp(value_); }
+float Slider::normalizedValue() const {
+    if (minValue_ == maxValue_) return 0;
+    return (value() - minValue_) / (maxValue_ - minValue_);
+}
+void Slider::set_normalizedValue(float v) { set_value(minValue_ + (maxValue_ - minValue_) * std::clamp(v, 0.0f, 1.0f)); }
+
+void Slider::Set(float v, bool sendCallback) {
+    float next = Clamp(v);
+    bool changed = next != value_;
+    value_ = next;
+    if (changed && sendCallback) onValueChanged_.Invoke(value_);
+}
+
+void Slider::UpdateDrag(PointerEventData* d) {
+    RectTransform* h = handleRect_.get();
+    auto* area = h ? dynamic_cast<RectTransform*>(h->parent()) : dynamic_cast<RectTransform*>(transform());
+    Vector2 local;
+    if (!area || !RectTransformUtility::ScreenPointToLocalPointInRectangle(area, d->position, d->pressEventCamera(), local)) return;
+    Rect r = area->rect();
+    bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    float len = vertical ? r.height : r.width;
+    if (len <= 0) return;
+    float t = std::clamp(((vertical ? local.y - r.y : local.x - r.x)) / len, 0.0f, 1.0f);
+    if (direction == Direction::RightToLeft || direction == Direction::TopToBottom) t = 1 - t;
+    set_normalizedValue(t);
+}
+
+void Slider::OnPointerDown(PointerEventData* d) {
+    if (!IsLeft(d) || !isActiveAndEnabled() || !IsInteractable()) return;
+    Selectable::OnPointerDown(d);
+    UpdateDrag(d);
+}
+void Slider::OnDrag(PointerEventData* d) {
+    if (!IsLeft(d) || !isActiveAndEnabled() || !IsInteractable()) return;
+    UpdateDrag(d);
+}
+
+void Slider::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
+    Selectable::Deserialize(f, ctx);
+    fields::Get(f, "minValue", minValue_);
+    fields::Get(f, "maxValue", maxValue_);
+    fields::Get(f, "wholeNumbers", wholeNumbers_);
+    float v;
+    if (fields::Get(f, "value", v)) value_ = Clamp(v);
+    fields::Enum(f, "direction", direction);
+    if (auto h = ReadRef<RectTransform>(f, "handleRect", ctx)) handleRect_ = h;
+    std::vector<detail_ui::AuthoredListener> l;
+    ReadListeners(f, "onValueChanged", ctx, l);
+    onValueChanged_.SetPersistentListeners(std::move(l));
+}
+
+// ---------------------------------------------------------------- InputField
+
+void InputField::Set(std::string t, bool sendCallback) {
+    if (characterLimit > 0) {
+        std::u32string cps = DecodeUtf8(t);
+        if (static_cast<int>(cps.size()) > characterLimit) {
+            // Cut at the limit's character boundary in the UTF-8 text.
+            size_t bytes = 0;
+            for (int n = 0; n < characterLimit && bytes < t.size(); ++n) {
+                unsigned char c = static_cast<unsigned char>(t[bytes]);
+                bytes += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+            }
+            t.resize(std::min(bytes, t.size()));
+        }
+    }
+    if (t == text_) return;
+    text_ = std::move(t);
+    Show();
+    if (sendCallback) onValueChanged_.Invoke(text_);
+}
+
+void InputField::Show() {
+    if (Text* t = textComponent_.get()) t->set_text(text_);
+}
+
+void InputField::OnSubmit(BaseEventData* d) {
+    if (!d || !isActiveAndEnabled() || !IsInteractable()) return;
+    onEndEdit_.Invoke(text_);
+}
+
+void InputField::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
+    Selectable::Deserialize(f, ctx);
+    fields::Get(f, "characterLimit", characterLimit);
+    fields::Get(f, "text", text_);
+    if (auto h = ReadRef<Text>(f, "textComponent", ctx)) textComponent_ = h;
+    std::vector<detail_ui::AuthoredListener> l;
+    ReadListeners(f, "onValueChanged", ctx, l);
+    onValueChanged_.SetPersistentListeners(std::move(l));
+    l.clear();
+    ReadListeners(f, "onEndEdit", ctx, l);
+    onEndEdit_.SetPersistentListeners(std::move(l));
+    Show();
+}
+
+// ---------------------------------------------------------------- Dropdown
+
+void Dropdown::AddOptions(const std::vector<std::string>& texts) {
+    for (auto& t : texts) options.push_back({t, nullptr});
+    RefreshShownValue();
+}
+
+void Dropdown::RefreshShownValue() {
+    Text* t = captionText_.get();
+    if (!t) return;
+    t->set_text(value_ >= 0 && value_ < static_cast<int>(options.size()) ? options[value_].text : std::string());
+}
+
+void Dropdown::Set(int v, bool sendCallback) {
+    int next = options.empty() ? 0 : std::clamp(v, 0, static_cast<int>(options.size()) - 1);
+    if (next == value_) return;
+    value_ = next;
+    RefreshShownValue();
+    if (sendCallback) onValueChanged_.Invoke(value_);
+}
+
+void Dropdown::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
+    Selectable::Deserialize(f, ctx);
+    if (auto it = f.find("options"); it != f.end() && it->is_array()) {
+        options.clear();
+        for (auto& o : *it) options.push_back({o.is_string() ? o.get<std::string>() : o.value("text", std::string()), nullptr});
+    }
+    fields::Get(f, "value", value_);
+    if (auto h = ReadRef<Text>(f, "captionText", ctx)) captionText_ = h;
+    std::vector<detail_ui::AuthoredListener> l;
+    ReadListeners(f, "onValueChanged", ctx, l);
+    onValueChanged_.SetPersistentListeners(std::move(l));
+    RefreshShownValue();
 }
 
 // ---------------------------------------------------------------- ScrollRect

@@ -1,6 +1,8 @@
 #pragma once
 // Interactive UI controls: the selectable base, button, toggle with its group, scrollbar and
 // scroll rectangle.
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ui/EventSystem.h"
@@ -10,6 +12,8 @@ namespace engine {
 
 class Graphic;
 class RectTransform;
+class Sprite;
+class Text;
 
 class Selectable : public MonoBehaviour,
                    public IPointerDownHandler, public IPointerUpHandler, public IPointerEnterHandler,
@@ -152,6 +156,109 @@ private:
     bool vertical() const { return direction == Direction::BottomToTop || direction == Direction::TopToBottom; }
     bool reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     void UpdateDrag(PointerEventData* d);
+};
+
+// A value between a minimum and a maximum set by dragging along the slider's area.
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
+    GLYPH_OBJECT(Slider, Selectable)
+public:
+    enum class Direction { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+    using SliderEvent = UIEvent<float>;
+    SliderEvent& onValueChanged() { return onValueChanged_; }
+    float minValue() const { return minValue_; }
+    void set_minValue(float v) { minValue_ = v; Set(value_, true); }
+    float maxValue() const { return maxValue_; }
+    void set_maxValue(float v) { maxValue_ = v; Set(value_, true); }
+    bool wholeNumbers() const { return wholeNumbers_; }
+    void set_wholeNumbers(bool w) { wholeNumbers_ = w; Set(value_, true); }
+    float value() const;
+    void set_value(float v) { Set(v, true); }
+    void SetValueWithoutNotify(float v) { Set(v, false); }
+    float normalizedValue() const;
+    void set_normalizedValue(float v);
+    Direction direction = Direction::LeftToRight;
+    // The area a drag is measured in (the handle's parent, else this rectangle).
+    RectTransform* handleRect() const { return handleRect_.get(); }
+    void set_handleRect(RectTransform* r) { handleRect_ = Handle<RectTransform>(r); }
+
+    void OnPointerDown(PointerEventData* d) override;
+    void OnDrag(PointerEventData* d) override;
+    void OnInitializePotentialDrag(PointerEventData* d) override { if (d) d->useDragThreshold = false; }
+
+    // Fields: those of a selectable, and minValue, maxValue, wholeNumbers, value, direction,
+    // handleRect, onValueChanged [listener, ...].
+    void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
+
+private:
+    float minValue_ = 0, maxValue_ = 1, value_ = 0;
+    bool wholeNumbers_ = false;
+    Handle<RectTransform> handleRect_;
+    SliderEvent onValueChanged_;
+    float Clamp(float v) const;
+    void Set(float v, bool sendCallback);
+    void UpdateDrag(PointerEventData* d);
+};
+
+// A text field: the text, a character limit and its change and end-of-edit events. Text comes from
+// code and scripts (there is no on-screen keyboard); Submit ends the edit.
+class InputField : public Selectable, public ISubmitHandler {
+    GLYPH_OBJECT(InputField, Selectable)
+public:
+    using OnChangeEvent = UIEvent<std::string>;
+    using SubmitEvent = UIEvent<std::string>;
+    OnChangeEvent& onValueChanged() { return onValueChanged_; }
+    SubmitEvent& onEndEdit() { return onEndEdit_; }
+    const std::string& text() const { return text_; }
+    void set_text(const std::string& t) { Set(t, true); }
+    void SetTextWithoutNotify(const std::string& t) { Set(t, false); }
+    int characterLimit = 0;  // 0: none; counted in characters
+    Text* textComponent() const { return textComponent_.get(); }
+    void set_textComponent(Text* t) { textComponent_ = Handle<Text>(t); Show(); }
+    void OnSubmit(BaseEventData* d) override;
+
+    // Fields: those of a selectable, and text, characterLimit, textComponent, onValueChanged and
+    // onEndEdit [listener, ...].
+    void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
+
+private:
+    std::string text_;
+    Handle<Text> textComponent_;
+    OnChangeEvent onValueChanged_;
+    SubmitEvent onEndEdit_;
+    void Set(std::string t, bool sendCallback);
+    void Show();
+};
+
+// A choice among options, shown in a caption text.
+class Dropdown : public Selectable {
+    GLYPH_OBJECT(Dropdown, Selectable)
+public:
+    struct OptionData {
+        std::string text;
+        std::shared_ptr<Sprite> image;
+    };
+    using DropdownEvent = UIEvent<int>;
+    DropdownEvent& onValueChanged() { return onValueChanged_; }
+    std::vector<OptionData> options;
+    int value() const { return value_; }
+    void set_value(int v) { Set(v, true); }
+    void SetValueWithoutNotify(int v) { Set(v, false); }
+    void AddOptions(const std::vector<OptionData>& more) { options.insert(options.end(), more.begin(), more.end()); RefreshShownValue(); }
+    void AddOptions(const std::vector<std::string>& texts);
+    void ClearOptions() { options.clear(); value_ = 0; RefreshShownValue(); }
+    void RefreshShownValue();
+    Text* captionText() const { return captionText_.get(); }
+    void set_captionText(Text* t) { captionText_ = Handle<Text>(t); RefreshShownValue(); }
+
+    // Fields: those of a selectable, and options [text, ...], value, captionText,
+    // onValueChanged [listener, ...].
+    void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
+
+private:
+    int value_ = 0;
+    Handle<Text> captionText_;
+    DropdownEvent onValueChanged_;
+    void Set(int v, bool sendCallback);
 };
 
 // Moves its content inside its viewport by drags and scrolls, with inertia and elastic or

@@ -383,3 +383,54 @@ TEST_F(EventSystemTest, ScrollRectDragsItsContentWithinItsViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, SliderInputFieldAndDropdownKeepTheirValues) {
+    Canvas* c = MakeCanvas("C");
+    GameObject* area = MakeImage("Area", c->transform(), 500, 500, 400, 40);
+    auto* slider = area->AddComponent<Slider>();
+    slider->set_maxValue(10);
+    slider->set_wholeNumbers(true);
+    std::vector<float> seen;
+    slider->onValueChanged().AddListener([&](float v) { seen.push_back(v); });
+    Input::InjectPointerDown({400, 500});  // a quarter along
+    Input::InjectPointerMove({690, 500});  // near the right end
+    Input::InjectPointerMove({900, 500});  // past it: clamped
+    Input::InjectPointerUp({900, 500});
+    Frame();
+    EXPECT_EQ(seen, (std::vector<float>{3, 10}));  // 2.5 rounds up to 3, 9.75 to 10
+    slider->set_value(-4);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(slider->normalizedValue(), 0);
+
+    auto* field = GameObject::Create("Field")->AddComponent<InputField>();
+    auto* shown = GameObject::Create("Shown")->AddComponent<Text>();
+    field->set_textComponent(shown);
+    field->characterLimit = 3;
+    std::vector<std::string> changes, ends;
+    field->onValueChanged().AddListener([&](std::string t) { changes.push_back(t); });
+    field->onEndEdit().AddListener([&](std::string t) { ends.push_back(t); });
+    field->set_text("字母abc");
+    field->set_text("字母a");  // the same after the limit: no change
+    auto submit = std::make_shared<BaseEventData>(EventSystem::current());
+    field->OnSubmit(submit.get());
+    field->OnSubmit(nullptr);
+    EXPECT_EQ(changes, (std::vector<std::string>{"字母a"}));
+    EXPECT_EQ(ends, (std::vector<std::string>{"字母a"}));
+    EXPECT_EQ(shown->text(), "字母a");
+
+    auto* dd = GameObject::Create("Dd")->AddComponent<Dropdown>();
+    auto* caption = GameObject::Create("Caption")->AddComponent<Text>();
+    dd->set_captionText(caption);
+    dd->AddOptions(std::vector<std::string>{"Easy", "Hard"});
+    EXPECT_EQ(caption->text(), "Easy");
+    std::vector<int> picks;
+    dd->onValueChanged().AddListener([&](int v) { picks.push_back(v); });
+    dd->set_value(5);
+    dd->set_value(1);
+    EXPECT_EQ(picks, (std::vector<int>{1}));
+    EXPECT_EQ(caption->text(), "Hard");
+}
+
+}  // namespace
