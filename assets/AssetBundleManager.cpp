@@ -511,10 +511,11 @@ void AssetBundleManager::UpdateRequests() {
     while (static_cast<int>(prosessingWebRequester.size()) < MAX_ASSETBUNDLE_CREATE_NUM && !webRequesterQueue.empty()) {
         ResourceWebRequester* r = webRequesterQueue.front();
         webRequesterQueue.pop_front();
-        if (r->disposePending_) {
+        if (r->disposePending_ && r->noCache()) {
             endPlain(r);
             continue;
         }
+        r->disposePending_ = false;  // a bundle read belongs to the service, which releases it when done
         r->Start();
         prosessingWebRequester.push_back(r);
     }

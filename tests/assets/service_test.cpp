@@ -400,6 +400,24 @@ TEST_F(AssetService, DisposingTwicePoolsOnceAndEarlyDisposeIsSafe) {
     EXPECT_EQ(Counts(), (std::map<std::string, int>{{kData, 1}}));
 }
 
+TEST_F(AssetService, RequestsDisposedByOthersWhileQueuedAreHandledSafely) {
+    // A script that disposes the service's own bundle read cannot strand the loader waiting for it.
+    auto* loader = mgr->LoadAssetAsync("Data/a.txt");
+    ASSERT_TRUE(mgr->GetAssetBundleAsyncCreater(kData));
+    mgr->GetAssetBundleAsyncCreater(kData)->Dispose();
+    // A plain request given up before it starts frees its key without being read.
+    auto* plain = mgr->RequestAssetFileAsync("lua.assetbundle");
+    plain->Dispose();
+    WaitFor(loader);
+    EXPECT_TRUE(loader->asset());
+    loader->Dispose();
+    EXPECT_FALSE(mgr->GetAssetBundleAsyncCreater("lua.assetbundle"));
+    auto* again = mgr->RequestAssetFileAsync("lua.assetbundle");
+    ASSERT_TRUE(again);
+    WaitFor(again);
+    again->Dispose();
+}
+
 TEST_F(AssetService, CleanupDropsEverythingButKeepsManifestAndMap) {
     mgr->SetAssetBundleResident(kLua, true);
     auto* l = mgr->LoadAssetBundleAsync(kLua);
