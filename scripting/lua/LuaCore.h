@@ -191,7 +191,7 @@ private:
 };
 
 // Cast of a box to a class pointer: walks the box's class chain up to target. Null when the box's
-// class does not reach target; sets *dead when the box is a destroyed engine object.
+// class does not reach target or the box is a destroyed engine object.
 void* BoxCast(const ObjectBox* box, const ClassInfo* target);
 
 // Raw access to boxes for the conversions.

@@ -70,8 +70,7 @@ std::string SafeText(lua_State* L, int idx) {
 int TraceHandler(lua_State* L) {
     EnvCore* core = EnvCore::From(L);
     if (ToHostException(L, 1)) return 1;
-    const char* msg = lua_type(L, 1) == LUA_TSTRING ? lua_tostring(L, 1) : nullptr;
-    luaL_traceback(L, L, msg ? nullptr : nullptr, 1);
+    luaL_traceback(L, L, nullptr, 1);
     if (core) core->lastTrace = lua_tostring(L, -1);
     lua_pop(L, 1);
     return 1;
