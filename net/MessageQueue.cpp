@@ -7,6 +7,13 @@ void MessageQueue::Add(ByteArray msg) {
     mMessageList.push_back(std::move(msg));
 }
 
+void MessageQueue::AddAll(std::vector<ByteArray>& msgs) {
+    if (msgs.empty()) return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (auto& m : msgs) mMessageList.push_back(std::move(m));
+    msgs.clear();
+}
+
 void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
     std::lock_guard<std::mutex> lock(mMutex);
     for (auto& m : mMessageList) list.push_back(std::move(m));

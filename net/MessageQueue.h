@@ -27,6 +27,8 @@ public:
     explicit MessageQueue(int capacity = 10) { mMessageList.reserve(static_cast<size_t>(capacity)); }
     ~MessageQueue() override { Dispose(); }
     void Add(ByteArray msg) override;
+    // Appends every array of msgs in order (one lock for all) and empties msgs.
+    void AddAll(std::vector<ByteArray>& msgs);
     // Appends every queued array to list in queue order and empties the queue.
     void MoveTo(std::vector<ByteArray>& list) override;
     bool Empty() override;

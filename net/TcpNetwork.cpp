@@ -156,13 +156,14 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
             if (held - offset < length + 2) break;
             // An empty frame gives an empty body (the pool has no arrays of length 0).
             ByteArray body = length > 0 ? buffer.ToArray(offset + 2, length) : MakeByteArray();
-            mReceiveMsgQueue.Add(std::move(body));
+            mCutBodies.push_back(std::move(body));
             offset += length + 2;
         }
     } catch (const std::exception& e) {
         Logger::LogError("Tcp receive package err : {0}\n {1}", {e.what(), engine::Debug::StackTrace()});
     }
-    // The frames queued so far are consumed whatever happened after them.
+    // The frames cut so far are queued and consumed whatever happened after them.
+    mReceiveMsgQueue.AddAll(mCutBodies);
     if (offset > 0) {
         std::memmove(data.data(), data.data() + offset, static_cast<size_t>(held - offset));
         held -= offset;

@@ -33,6 +33,7 @@ private:
     std::atomic<bool> mSendWork{false};
     Semaphore mSendSemaphore;
     MessageQueue mSendMsgQueue{10};
+    std::vector<ByteArray> mCutBodies;  // bodies of one reader pass, queued together
 };
 
 }  // namespace Networks
