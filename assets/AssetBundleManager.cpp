@@ -491,8 +491,10 @@ void AssetBundleManager::UpdateRequests() {
 
     for (size_t i = prosessingWebRequester.size(); i-- > 0;) {
         ResourceWebRequester* r = prosessingWebRequester[i];
-        r->Update();
-        if (!r->IsDone()) continue;
+        // A plain request its owner gave up is dropped (and its read stopped) at once.
+        bool givenUp = r->noCache() && r->disposePending_;
+        if (!givenUp) r->Update();
+        if (!givenUp && !r->IsDone()) continue;
         prosessingWebRequester.erase(prosessingWebRequester.begin() + static_cast<std::ptrdiff_t>(i));
         if (r->noCache()) {
             endPlain(r);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "../webrequest/LocalHttpServer.h"
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleUtility.h"
@@ -400,7 +401,7 @@ TEST_F(AssetService, DisposingTwicePoolsOnceAndEarlyDisposeIsSafe) {
     EXPECT_EQ(Counts(), (std::map<std::string, int>{{kData, 1}}));
 }
 
-TEST_F(AssetService, RequestsDisposedByOthersWhileQueuedAreHandledSafely) {
+TEST_F(AssetService, RequestsGivenUpEarlyAreHandledSafely) {
     // A script that disposes the service's own bundle read cannot strand the loader waiting for it.
     auto* loader = mgr->LoadAssetAsync("Data/a.txt");
     ASSERT_TRUE(mgr->GetAssetBundleAsyncCreater(kData));
@@ -416,6 +417,21 @@ TEST_F(AssetService, RequestsDisposedByOthersWhileQueuedAreHandledSafely) {
     ASSERT_TRUE(again);
     WaitFor(again);
     again->Dispose();
+
+    // Given up while a slow download runs: dropped in the next pass, not when the server answers.
+    glyph_test::LocalHttpServer srv;
+    srv.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        srv.Nap(60000);
+        res.set_content("late", "text/plain");
+    });
+    srv.Start();
+    auto* running = mgr->DownloadWebResourceAsync(srv.url("/slow"));
+    world.Frames(2);
+    ASSERT_EQ(mgr->runningRequestCount(), 1u);
+    running->Dispose();
+    world.Frames(1);
+    EXPECT_EQ(mgr->runningRequestCount(), 0u);
+    EXPECT_FALSE(mgr->GetAssetBundleAsyncCreater(srv.url("/slow")));
 }
 
 TEST_F(AssetService, CleanupDropsEverythingButKeepsManifestAndMap) {
