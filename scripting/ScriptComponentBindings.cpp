@@ -98,6 +98,24 @@ GLYPH_LUA_BINDINGS(ScriptComponents) {
         .Method("OnDeselect", &ButtonEventInterceptor::OnDeselect)
         .Method("OnSubmit", &ButtonEventInterceptor::OnSubmit);
 
+    lua::Enum<EventTriggerType>("UnityEngine.EventSystems.EventTriggerType")
+        .Value("PointerEnter", EventTriggerType::PointerEnter)
+        .Value("PointerExit", EventTriggerType::PointerExit)
+        .Value("PointerDown", EventTriggerType::PointerDown)
+        .Value("PointerUp", EventTriggerType::PointerUp)
+        .Value("PointerClick", EventTriggerType::PointerClick)
+        .Value("Drag", EventTriggerType::Drag)
+        .Value("Drop", EventTriggerType::Drop)
+        .Value("Scroll", EventTriggerType::Scroll)
+        .Value("UpdateSelected", EventTriggerType::UpdateSelected)
+        .Value("Select", EventTriggerType::Select)
+        .Value("Deselect", EventTriggerType::Deselect)
+        .Value("Move", EventTriggerType::Move)
+        .Value("InitializePotentialDrag", EventTriggerType::InitializePotentialDrag)
+        .Value("BeginDrag", EventTriggerType::BeginDrag)
+        .Value("EndDrag", EventTriggerType::EndDrag)
+        .Value("Submit", EventTriggerType::Submit)
+        .Value("Cancel", EventTriggerType::Cancel);
     lua::Class<EventTrigger>("UnityEngine.EventSystems.EventTrigger").Base<MonoBehaviour>();
     lua::Enum<TouchEventCallLua::Events>("TouchEventCallLua.Events")
         .Value("OnPointerEnter", TouchEventCallLua::Events::OnPointerEnter)

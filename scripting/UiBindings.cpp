@@ -386,6 +386,10 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("worldPosition", &RaycastResult::worldPosition)
         .Field("screenPosition", &RaycastResult::screenPosition)
         .Property("isValid", &RaycastResult::isValid);
+    lua::Enum<PointerEventData::InputButton>("UnityEngine.EventSystems.PointerEventData.InputButton")
+        .Value("Left", PointerEventData::InputButton::Left)
+        .Value("Right", PointerEventData::InputButton::Right)
+        .Value("Middle", PointerEventData::InputButton::Middle);
     lua::Class<PointerEventData>("UnityEngine.EventSystems.PointerEventData")
         .Base<BaseEventData>()
         .Field("pointerId", &PointerEventData::pointerId)

@@ -52,9 +52,14 @@ TEST_F(UiBindingsTest, ControlEventsTakeScriptListeners) {
         toggle.isOn = true
         toggle:SetIsOnWithoutNotify(false)
         note("isOn", toggle.isOn)
+        local dd = UE.GameObject("D"):AddComponent(typeof(UE.UI.Dropdown))
+        dd:AddOptions({ "Easy", "Hard" })
+        dd:AddOptions({ UE.UI.Dropdown.OptionData("Expert") })
+        dd.onValueChanged:AddListener(function(v) note("dropdown", v, dd.options[v + 1].text) end)
+        dd.value = 2
         btn = button
     )");
-    EXPECT_EQ(Take(), (Strings{"first", "second", "second", "toggle true", "isOn false"}));
+    EXPECT_EQ(Take(), (Strings{"first", "second", "second", "toggle true", "isOn false", "dropdown 2 Expert"}));
     Object::DestroyImmediate(GameObject::Find("Btn"));
     Run(R"(
         local ok, err = pcall(function() btn.onClick:Invoke() end)
@@ -73,10 +78,11 @@ TEST_F(UiBindingsTest, PhysicsQueriesAndRelayEnumerations) {
         note("hit", hit, info.distance, info.collider.name)
         local miss = UE.Physics.Raycast(UE.Ray(UE.Vector3(3, 0, 0), UE.Vector3(0, 0, 1)))
         note("miss", miss)
-        note("enums", CS.ButtonEventInterceptor.Events.OnPointerClick, CS.TouchEventCallLua.Events.OnPointerDown)
+        note("enums", CS.ButtonEventInterceptor.Events.OnPointerClick, CS.TouchEventCallLua.Events.OnPointerDown,
+             UE.EventSystems.EventTriggerType.PointerClick, UE.EventSystems.PointerEventData.InputButton.Right)
         note("none", tostring(UE.Camera.main), tostring(UE.EventSystems.EventSystem.current))
     )");
-    EXPECT_EQ(Take(), (Strings{"hit true 4.5 Box", "miss false", "enums 3 9", "none nil nil"}));
+    EXPECT_EQ(Take(), (Strings{"hit true 4.5 Box", "miss false", "enums 3 9 4 1", "none nil nil"}));
 }
 
 }  // namespace
