@@ -105,20 +105,41 @@ struct Access {
 };
 
 namespace {
-World* g_world = nullptr;
+// The current world. Other threads may read it (data folders, the main thread's id), so a world
+// that Reset replaces is retired, never freed while the process runs.
+std::atomic<World*> g_world{nullptr};
+std::mutex g_worldMutex;
+std::vector<World*> g_retired;
+std::atomic<std::thread::id> g_mainThread{};
+
+World* MakeWorld() {
+    World* w = new World();
+    w->mainThread = std::this_thread::get_id();
+    SceneData s;
+    s.handle = w->nextSceneHandle++;
+    s.name = "Untitled";
+    w->scenes.push_back(s);
+    w->activeScene = s.handle;
+    return w;
 }
 
+// Work handed over from any thread, run at the start of the next frame; kept apart from the
+// world so that posting never races a Reset.
+std::mutex g_postMutex;
+std::vector<std::function<void()>> g_posted;
+}  // namespace
+
 World& W() {
-    if (!g_world) {
-        g_world = new World();
-        g_world->mainThread = std::this_thread::get_id();
-        SceneData s;
-        s.handle = g_world->nextSceneHandle++;
-        s.name = "Untitled";
-        g_world->scenes.push_back(s);
-        g_world->activeScene = s.handle;
+    World* w = g_world.load(std::memory_order_acquire);
+    if (w) return *w;
+    std::lock_guard<std::mutex> lock(g_worldMutex);
+    w = g_world.load(std::memory_order_acquire);
+    if (!w) {
+        w = MakeWorld();
+        g_mainThread = w->mainThread;
+        g_world.store(w, std::memory_order_release);
     }
-    return *g_world;
+    return *w;
 }
 
 SceneData* FindScene(int handle) {
@@ -289,8 +310,29 @@ void Engine::Reset(const EngineConfig& cfg) {
     detail::DestroyAllObjects();
     for (auto& l : w.pendingLoads) if (l.op) Access::FinishOp(l.op.get());
     detail::ClearLogHandlers();
-    delete detail::g_world;
-    detail::g_world = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(detail::g_postMutex);
+        detail::g_posted.clear();
+    }
+    detail::World* fresh = detail::MakeWorld();
+    detail::World* old;
+    {
+        std::lock_guard<std::mutex> lock(detail::g_worldMutex);
+        detail::g_mainThread = fresh->mainThread;
+        old = detail::g_world.exchange(fresh, std::memory_order_acq_rel);
+        if (old) detail::g_retired.push_back(old);
+    }
+    if (old) {
+        // Everything the old world held goes now; only its plain settings stay readable.
+        old->hooks.clear();
+        old->sceneLoaded.clear();
+        old->pendingLoads.clear();
+        old->behaviours.clear();
+        old->startQueue.clear();
+        old->destroyQueue.clear();
+        old->delayed.clear();
+        old->registeredScenes.clear();
+    }
     auto& nw = W();
     nw.cfg = cfg;
     if (nw.cfg.dataPath.empty()) nw.cfg.dataPath = ".";
@@ -305,14 +347,16 @@ void Engine::Shutdown() {
     detail::ClearLogHandlers();
 }
 
-bool Engine::IsMainThread() { return std::this_thread::get_id() == W().mainThread; }
+bool Engine::IsMainThread() {
+    W();
+    return std::this_thread::get_id() == detail::g_mainThread.load();
+}
 
 const EngineConfig& Engine::config() const { return W().cfg; }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
-    auto& w = W();
-    std::lock_guard<std::mutex> lock(w.postMutex);
-    w.posted.push_back(std::move(fn));
+    std::lock_guard<std::mutex> lock(detail::g_postMutex);
+    detail::g_posted.push_back(std::move(fn));
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
@@ -362,8 +406,8 @@ void Engine::Step(float dt) {
 
     std::vector<std::function<void()>> posted;
     {
-        std::lock_guard<std::mutex> lock(w.postMutex);
-        posted.swap(w.posted);
+        std::lock_guard<std::mutex> lock(detail::g_postMutex);
+        posted.swap(detail::g_posted);
     }
     for (auto& fn : posted) {
         try {

@@ -5,7 +5,9 @@
 //       co_await engine::NextFrame{};            // resume next frame
 //       co_await engine::WaitForSeconds{0.5f};   // scaled time
 //       co_await engine::WaitForEndOfFrame{};    // after late update, this frame
-//       co_await engine::WaitUntil{[&] { return op->isDone(); }};
+//       engine::WaitUntil ready{[op] { return op->isDone(); }};
+//       co_await std::move(ready);               // make the wait first: GCC 12 destroys a
+//                                                // temporary awaited in place twice
 //       co_await OtherRoutine(self);             // nested: runs it, resumes when it ends
 //   }
 //   comp->StartCoroutine(Blink(comp));           // first step runs inside this call

@@ -74,14 +74,21 @@ engine::Routine GameLaunch::Run() {
         if (scaler && appConst) GameUtility::InitScreenMacthMode(scaler, appConst->Resolution);
     }
     engine::Application::set_targetFrameRate(60);
-    co_await InitAppConfig();
+    {
+        // (waits are made first and then awaited: GCC 12 destroys a temporary awaited in place twice)
+        engine::Routine config = InitAppConfig();
+        co_await std::move(config);
+    }
     co_await engine::NextFrame{};
 
     // Step 2: the log relay, then the asset service with its manifest and path map.
     step_ = 2;
     LoggerHelper::Instance()->Startup();
     AssetBundleManager::Instance()->SetAssetBundleEncryptKey(AppConst::ABEncryptKey);
-    co_await AssetBundleManager::Instance()->Initialize();
+    {
+        engine::Routine init = AssetBundleManager::Instance()->Initialize();
+        co_await std::move(init);
+    }
 
     // Step 3: the Lua host (reads the copies of step 1), then the script bundle, resident.
     step_ = 3;
@@ -89,7 +96,10 @@ engine::Routine GameLaunch::Run() {
     std::string luaBundle = XLuaManager::Instance()->AssetbundleName();
     AssetBundleManager::Instance()->SetAssetBundleResident(luaBundle, true);
     AssetBundles::BaseAssetBundleAsyncLoader* loader = AssetBundleManager::Instance()->LoadAssetBundleAsync(luaBundle);
-    if (loader) co_await loader->Wait();
+    if (loader) {
+        engine::WaitUntil loaded = loader->Wait();
+        co_await std::move(loaded);
+    }
     // The entry runs in a frame after the one in which the load reported done.
     co_await engine::NextFrame{};
 

@@ -73,8 +73,6 @@ struct World {
     int targetFrameRate = -1;
     bool runInBackground = false;
 
-    std::mutex postMutex;
-    std::vector<std::function<void()>> posted;
 };
 
 World& W();

@@ -41,7 +41,8 @@ Routine Child() {
 
 Routine Parent() {
     g_trace.push_back("parent0");
-    co_await Child();
+    Routine child = Child();
+    co_await std::move(child);
     g_trace.push_back("parent1@" + std::to_string(Time::frameCount()));
 }
 
@@ -89,7 +90,8 @@ TEST_F(RoutineTest, WaitUntilResumesInFirstFrameTheOperationIsDone) {
     bool done = false;
     int resumedAt = -1;
     auto r = [&]() -> Routine {
-        co_await WaitUntil{[&] { return done; }};
+        WaitUntil ready{[&] { return done; }};
+        co_await std::move(ready);
         resumedAt = Time::frameCount();
     };
     h->StartCoroutine(r());
