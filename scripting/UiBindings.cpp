@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -359,6 +360,69 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("OnBeginDrag", &ScrollRect::OnBeginDrag)
         .Method("OnDrag", &ScrollRect::OnDrag)
         .Method("OnEndDrag", &ScrollRect::OnEndDrag);
+
+    lua::Class<RectOffset>("UnityEngine.RectOffset")
+        .Ctor<>()
+        .CtorFn([](int l, int r, int t, int b) { return RectOffset{l, r, t, b}; })
+        .Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom)
+        .Property("horizontal", &RectOffset::horizontal)
+        .Property("vertical", &RectOffset::vertical);
+    lua::Class<LayoutGroup>("UnityEngine.UI.LayoutGroup")
+        .Base<MonoBehaviour>()
+        .Field("padding", &LayoutGroup::padding)
+        .Property("childAlignment", [](LayoutGroup& g) { return static_cast<int>(g.childAlignment); },
+                  [](LayoutGroup& g, int a) { g.childAlignment = static_cast<TextAnchor>(a); })
+        .Method("SetLayoutHorizontal", &LayoutGroup::SetLayoutHorizontal)
+        .Method("SetLayoutVertical", &LayoutGroup::SetLayoutVertical);
+    lua::Class<HorizontalOrVerticalLayoutGroup>("UnityEngine.UI.HorizontalOrVerticalLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+        .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+        .Field("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight)
+        .Field("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+        .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+        .Property("preferredWidth", &HorizontalOrVerticalLayoutGroup::preferredWidth)
+        .Property("preferredHeight", &HorizontalOrVerticalLayoutGroup::preferredHeight);
+    lua::Class<HorizontalLayoutGroup>("UnityEngine.UI.HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    lua::Class<VerticalLayoutGroup>("UnityEngine.UI.VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    lua::Enum<GridLayoutGroup::Corner>("UnityEngine.UI.GridLayoutGroup.Corner")
+        .Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft)
+        .Value("UpperRight", GridLayoutGroup::Corner::UpperRight)
+        .Value("LowerLeft", GridLayoutGroup::Corner::LowerLeft)
+        .Value("LowerRight", GridLayoutGroup::Corner::LowerRight);
+    lua::Enum<GridLayoutGroup::Axis>("UnityEngine.UI.GridLayoutGroup.Axis")
+        .Value("Horizontal", GridLayoutGroup::Axis::Horizontal)
+        .Value("Vertical", GridLayoutGroup::Axis::Vertical);
+    lua::Enum<GridLayoutGroup::Constraint>("UnityEngine.UI.GridLayoutGroup.Constraint")
+        .Value("Flexible", GridLayoutGroup::Constraint::Flexible)
+        .Value("FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount)
+        .Value("FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount);
+    lua::Class<GridLayoutGroup>("UnityEngine.UI.GridLayoutGroup")
+        .Base<LayoutGroup>()
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("startCorner", &GridLayoutGroup::startCorner)
+        .Field("startAxis", &GridLayoutGroup::startAxis)
+        .Field("constraint", &GridLayoutGroup::constraint)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Property("preferredWidth", &GridLayoutGroup::preferredWidth)
+        .Property("preferredHeight", &GridLayoutGroup::preferredHeight);
+    lua::Enum<ContentSizeFitter::FitMode>("UnityEngine.UI.ContentSizeFitter.FitMode")
+        .Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained)
+        .Value("MinSize", ContentSizeFitter::FitMode::MinSize)
+        .Value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize);
+    lua::Class<ContentSizeFitter>("UnityEngine.UI.ContentSizeFitter")
+        .Base<MonoBehaviour>()
+        .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .Field("verticalFit", &ContentSizeFitter::verticalFit)
+        .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
+        .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
+    lua::Class<LayoutRebuilder>("UnityEngine.UI.LayoutRebuilder")
+        .Static("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
+        .Static("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild);
 
     lua::Class<BaseRaycaster>("UnityEngine.EventSystems.BaseRaycaster")
         .Base<MonoBehaviour>()

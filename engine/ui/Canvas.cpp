@@ -9,6 +9,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/JsonFields.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -85,7 +86,10 @@ void Canvas::ForceUpdateCanvases() {
     }
 }
 
-void Canvas::AssignDepths() { detail_ui::AssignGraphicDepths(this); }
+void Canvas::AssignDepths() {
+    LayoutRebuilder::ForceRebuildLayoutImmediate(rectTransform());
+    detail_ui::AssignGraphicDepths(this);
+}
 
 void Canvas::set_renderMode(RenderMode m) { renderMode_ = m; UpdateRootRect(); }
 Camera* Canvas::worldCamera() const { return worldCamera_.get(); }

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -127,7 +128,7 @@ private:
 };
 
 // A graphic drawing text laid out by the text generator in its rectangle.
-class Text : public Graphic {
+class Text : public Graphic, public ILayoutElement {
     GLYPH_OBJECT(Text, Graphic)
 public:
     const std::string& text() const { return text_; }
@@ -147,8 +148,8 @@ public:
     TextGenerationSettings GetGenerationSettings(const Vector2& extents) const;
     // The layout of the current text in the current rectangle (made again when dirty).
     const TextGenerator& cachedTextGenerator();
-    float preferredWidth();
-    float preferredHeight();
+    float preferredWidth() override;
+    float preferredHeight() override;
 
     void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
     void SetVerticesDirty() override { layoutDirty_ = true; Graphic::SetVerticesDirty(); }

@@ -30,8 +30,15 @@ TEST_F(UiBindingsTest, LayoutScalerAndConversionsFromScripts) {
         local ok, lp = UE.RectTransformUtility.ScreenPointToLocalPointInRectangle(rt, UE.Vector2(520, 500), nil)
         note("local", ok, lp.x, lp.y)
         note("contains", UE.RectTransformUtility.RectangleContainsScreenPoint(rt, UE.Vector2(620, 500)))
+        local grid = canvasGo:AddComponent(typeof(UE.UI.GridLayoutGroup))
+        grid.cellSize = UE.Vector2(20, 20)
+        grid.constraint = UE.UI.GridLayoutGroup.Constraint.FixedColumnCount
+        grid.constraintCount = 1
+        grid.padding = UE.RectOffset(1, 2, 3, 4)
+        UE.UI.LayoutRebuilder.ForceRebuildLayoutImmediate(canvasGo.transform)
+        note("grid", rt.rect.width, grid.padding.vertical)
     )");
-    EXPECT_EQ(Take(), (Strings{"scale 2.0 true", "corners 4 420.0 550.0", "local true 0.0 0.0", "contains false"}));
+    EXPECT_EQ(Take(), (Strings{"scale 2.0 true", "corners 4 420.0 550.0", "local true 0.0 0.0", "contains false", "grid 20.0 7"}));
 }
 
 TEST_F(UiBindingsTest, ControlEventsTakeScriptListeners) {
