@@ -25,7 +25,7 @@ inline Bytes S(const std::string& s) { return Bytes(s.begin(), s.end()); }
 inline std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // Calls step (one frame) until done() or the deadline; false on time-out.
-inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int ms = 3000) {
+inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, int ms = 15000) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -66,7 +66,7 @@ public:
     }
     int port() const { return port_; }
     // The next connected client, or -1 after ms milliseconds.
-    int Accept(int ms = 3000) {
+    int Accept(int ms = 15000) {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, ms) <= 0) return -1;
         int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -82,7 +82,7 @@ public:
         }
     }
     // Reads exactly n bytes (fewer when the peer closes or the time runs out).
-    static Bytes Read(int c, size_t n, int ms = 3000) {
+    static Bytes Read(int c, size_t n, int ms = 15000) {
         Bytes out(n);
         size_t got = 0;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

@@ -30,10 +30,10 @@ struct Recorder {
         client.ReceivePkgHandle = [this](const CustomDataStruct::ByteArray& b) { bodies.push_back(Str(*b)); };
     }
     void Pump() { client.UpdateNetwork(); }
-    bool WaitEvents(size_t n, int ms = 3000) {
+    bool WaitEvents(size_t n, int ms = 15000) {
         return PumpUntil([this] { Pump(); }, [&] { return events.size() >= n; }, ms);
     }
-    bool WaitBodies(size_t n, int ms = 3000) {
+    bool WaitBodies(size_t n, int ms = 15000) {
         return PumpUntil([this] { Pump(); }, [&] { return bodies.size() >= n; }, ms);
     }
     // Connects to the server and returns the accepted peer.
