@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <mutex>
 
@@ -299,8 +301,12 @@ TEST(TcpNetworkLoopback, SendsArraysInOrderAndReturnsThemToThePool) {
     EXPECT_EQ(Str(Bytes(got.begin(), got.begin() + static_cast<long>(expected.size()))), expected);
     EXPECT_TRUE(std::equal(largeCopy.begin(), largeCopy.end(), got.begin() + static_cast<long>(expected.size())));
     // Every sent array is back in the pool (the count is read under the pool's lock, after the
-    // zero-fill on the send thread).
-    ASSERT_TRUE(PumpUntil([] {}, [&] { return StreamBufferPool::bufferCount() == 52; }));
+    // zero-fill on the send thread). On a slow machine the send thread may return an array before
+    // the loop above asks for the next one, which then reuses it: count distinct arrays.
+    std::set<const void*> distinct;
+    for (auto& a : sent) distinct.insert(a.get());
+    int expectedPooled = static_cast<int>(distinct.size()) + 2;
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return StreamBufferPool::bufferCount() == expectedPooled; }));
     EXPECT_EQ(large->at(0), 0);
     EXPECT_EQ(large->at(7), 0);
     for (auto& a : sent) EXPECT_EQ(*a, Bytes(4, 0)) << "sent arrays are back in the pool, zero-filled";
