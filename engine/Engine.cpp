@@ -109,7 +109,7 @@ namespace {
 // that Reset replaces is retired, never freed while the process runs.
 std::atomic<World*> g_world{nullptr};
 std::mutex g_worldMutex;
-std::vector<World*> g_retired;
+std::vector<World*>* g_retired = new std::vector<World*>();  // never freed: others may still read a retired world
 std::atomic<std::thread::id> g_mainThread{};
 
 World* MakeWorld() {
@@ -320,7 +320,7 @@ void Engine::Reset(const EngineConfig& cfg) {
         std::lock_guard<std::mutex> lock(detail::g_worldMutex);
         detail::g_mainThread = fresh->mainThread;
         old = detail::g_world.exchange(fresh, std::memory_order_acq_rel);
-        if (old) detail::g_retired.push_back(old);
+        if (old) detail::g_retired->push_back(old);
     }
     if (old) {
         // Everything the old world held goes now; only its plain settings stay readable.
