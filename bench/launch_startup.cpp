@@ -3,15 +3,13 @@
 // lua5.3 interpreter compiling the same sources from files. The host's time is mostly its frame
 // pacing: start-up takes its waiting steps one frame at a time at 60 frames per second.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -20,43 +18,15 @@ const std::string kExample = GLYPH_BINARY_DIR "/examples/game/xxtea";
 const std::string kMany = std::string(GLYPH_STARTUP_DATA) + "/xxtea";
 const std::string kGen = std::string(GLYPH_STARTUP_DATA) + "/gen";
 
-// Seconds from fork to the first output line holding marker (or to exit when marker is empty).
+// Seconds from start to the first output holding marker, or to exit when marker is empty.
 double TimeToMarker(const std::vector<std::string>& argv, const std::string& marker) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> args;
-        std::vector<std::string> copy = argv;
-        for (auto& a : copy) args.push_back(a.data());
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
+    auto t0 = std::chrono::steady_clock::now();
+    if (marker.empty()) {
+        HostRun r = RunProcess(argv);
+        return r.exitCode == 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() : -1;
     }
-    close(fds[1]);
-    std::string out;
-    char buf[8192];
-    double seconds = -1;
-    while (true) {
-        ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (!marker.empty() && out.find(marker) != std::string::npos) {
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            kill(pid, SIGKILL);
-            break;
-        }
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (marker.empty()) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return seconds;
+    HostRun r = RunProcess(argv, [&](const std::string& out) { return out.find(marker) != std::string::npos; }, SIGKILL);
+    return r.secondsToMatch;
 }
 
 std::vector<std::string> HostArgs(const std::string& data) {

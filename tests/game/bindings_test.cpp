@@ -1,6 +1,8 @@
 // The game support classes seen from Lua.
 #include <gtest/gtest.h>
 
+#include "tests/support/LuaTest.h"
+
 #include "engine/AssetBundle.h"
 #include "engine/Rendering.h"
 #include "engine/Testing.h"
@@ -10,26 +12,14 @@
 
 namespace {
 
-class GameScripts : public ::testing::Test {
+class GameScripts : public glyph_test::LuaTest {
 protected:
-    engine::testing::ScopedEngine eng;
-    engine::testing::LogCapture log;
-    std::unique_ptr<lua::Env> env = lua::Env::Create();
 
     void SetUp() override {
         game::DictSearch::Release();
         game::CombineTexture::SetMapInfo(21, 31, 0, 2, 20, 29, {-0.51f, 0, -1.074f}, {1.74368f, 1, 1.703805f});
     }
     void TearDown() override { game::DictSearch::Release(); }
-    std::string Fails(const std::string& code) {
-        try {
-            env->DoString(code);
-        } catch (const lua::LuaException& e) {
-            return e.message();
-        }
-        ADD_FAILURE() << "no error from: " << code;
-        return {};
-    }
 };
 
 }  // namespace

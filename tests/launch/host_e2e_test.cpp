@@ -5,7 +5,7 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/Testing.h"
-#include "tests/launch/HostProcess.h"
+#include "tests/support/Process.h"
 
 namespace fs = std::filesystem;
 

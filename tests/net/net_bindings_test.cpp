@@ -1,6 +1,8 @@
 // The sockets and HTTP members as scripts see them.
 #include <gtest/gtest.h>
 
+#include "tests/support/LuaTest.h"
+
 #include "engine/Testing.h"
 #include "net/NetworkManager.h"
 #include "scripting/lua/LuaEnv.h"
@@ -10,20 +12,9 @@
 
 namespace {
 
-class NetBindings : public ::testing::Test {
+class NetBindings : public glyph_test::LuaTest {
 protected:
-    engine::testing::ScopedEngine eng;
-    std::unique_ptr<lua::Env> env = lua::Env::Create();
 
-    std::string Fails(const std::string& code) {
-        try {
-            env->DoString(code);
-        } catch (const lua::LuaException& e) {
-            return e.message();
-        }
-        ADD_FAILURE() << "no error from: " << code;
-        return {};
-    }
     // Runs step (Lua text) once per frame until the Lua expression cond is true.
     bool PumpLua(const std::string& step, const std::string& cond, int ms = 5000) {
         return net_test::PumpUntil(

@@ -2,6 +2,8 @@
 // events, enumerations, out parameters, omitted arguments, object identity and destroyed objects.
 #include <gtest/gtest.h>
 
+#include "tests/support/LuaTest.h"
+
 #include <thread>
 
 #include "engine/Testing.h"
@@ -77,22 +79,9 @@ GLYPH_LUA_BINDINGS(BindingTest) {
 
 namespace {
 
-class Binding : public ::testing::Test {
+class Binding : public glyph_test::LuaTest {
 protected:
-    engine::testing::ScopedEngine eng;
-    engine::testing::LogCapture log;
-    std::unique_ptr<lua::Env> env = lua::Env::Create();
 
-    // Runs a text expected to fail; returns the error text.
-    std::string Fails(const std::string& code) {
-        try {
-            env->DoString(code);
-        } catch (const lua::LuaException& e) {
-            return e.message();
-        }
-        ADD_FAILURE() << "no error from: " << code;
-        return {};
-    }
 };
 
 TEST_F(Binding, MembersByExactNameOnly) {
