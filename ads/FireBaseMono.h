@@ -13,6 +13,7 @@ public:
     std::atomic<bool> FirebaseEnabled{false};
 
     bool GetFirebaseEnabled() const { return FirebaseEnabled.load(); }
+    // Keeps the object across scene loads, then checks the dependencies (the scripts may call it too).
     void Start() override;
     void initFirebase();
 
