@@ -82,16 +82,20 @@ void Logger::LogStackTrace(std::string_view str) {
     LogError(out);
 }
 
-void Logger::LogToMainThread(std::string_view s, const std::vector<FormatArg>& p) {
-    std::string text = Apply(s, p);
+namespace {
+// Hands a line to the relay; on the main thread a missing relay is made, elsewhere only a live one is used.
+void QueueLine(LoggerHelper::LOG_TYPE type, std::string text) {
     LoggerHelper* h = engine::Engine::IsMainThread() ? LoggerHelper::Instance() : LoggerHelper::Existing();
-    if (h) h->LogToMainThread(LoggerHelper::LOG_TYPE::LOG, text);
+    if (h) h->LogToMainThread(type, text);
+}
+}  // namespace
+
+void Logger::LogToMainThread(std::string_view s, const std::vector<FormatArg>& p) {
+    QueueLine(LoggerHelper::LOG_TYPE::LOG, Apply(s, p));
 }
 
 void Logger::LogErrorToMainThread(std::string_view s, const std::vector<FormatArg>& p) {
-    std::string text = Apply(s, p);
-    LoggerHelper* h = engine::Engine::IsMainThread() ? LoggerHelper::Instance() : LoggerHelper::Existing();
-    if (h) h->LogToMainThread(LoggerHelper::LOG_TYPE::LOG_ERR, text);
+    QueueLine(LoggerHelper::LOG_TYPE::LOG_ERR, Apply(s, p));
 }
 
 void Logger::CheckReportError() {

@@ -114,7 +114,6 @@ std::atomic<std::thread::id> g_mainThread{};
 
 World* MakeWorld() {
     World* w = new World();
-    w->mainThread = std::this_thread::get_id();
     SceneData s;
     s.handle = w->nextSceneHandle++;
     s.name = "Untitled";
@@ -136,7 +135,7 @@ World& W() {
     w = g_world.load(std::memory_order_acquire);
     if (!w) {
         w = MakeWorld();
-        g_mainThread = w->mainThread;
+        g_mainThread = std::this_thread::get_id();
         g_world.store(w, std::memory_order_release);
     }
     return *w;
@@ -318,7 +317,7 @@ void Engine::Reset(const EngineConfig& cfg) {
     detail::World* old;
     {
         std::lock_guard<std::mutex> lock(detail::g_worldMutex);
-        detail::g_mainThread = fresh->mainThread;
+        detail::g_mainThread = std::this_thread::get_id();
         old = detail::g_world.exchange(fresh, std::memory_order_acq_rel);
         if (old) detail::g_retired->push_back(old);
     }

@@ -405,7 +405,6 @@ void Transform::CopyFrom(const Transform& old) {
 // ---------------------------------------------------------------- Quaternion
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
-    const float d2r = 3.14159265358979f / 180.0f;
     auto axis = [](float deg, int a) {
         float h = deg * 3.14159265358979f / 360.0f;
         float s = std::sin(h), c = std::cos(h);
@@ -413,7 +412,6 @@ Quaternion Quaternion::Euler(float ex, float ey, float ez) {
         (a == 0 ? q.x : a == 1 ? q.y : q.z) = s;
         return q;
     };
-    (void)d2r;
     // z first, then x, then y
     return axis(ey, 1) * axis(ex, 0) * axis(ez, 2);
 }

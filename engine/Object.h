@@ -84,8 +84,6 @@ public:
     // Same object (both absent counts as equal).
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
-    // Whether the handle ever referred to something (even if it is gone now).
-    bool WasSet() const { return !p_.owner_before(std::weak_ptr<Object>{}) && !std::weak_ptr<Object>{}.owner_before(p_) ? false : true; }
 
 private:
     std::weak_ptr<Object> p_;

@@ -38,6 +38,13 @@ std::string ReadFirstLine(const char* path) {
     return line;
 }
 
+// The process's locale name ("en_US.UTF-8"), empty when none is set.
+std::string LocaleName() {
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang) lang = std::getenv("LANG");
+    return lang ? lang : "";
+}
+
 DeviceInfo ReadDevice() {
     DeviceInfo d;
     {
@@ -72,9 +79,7 @@ DeviceInfo ReadDevice() {
     d.deviceUniqueIdentifier = ReadFirstLine("/etc/machine-id");
     struct utsname u {};
     if (uname(&u) == 0) d.operatingSystem = std::string(u.sysname) + " " + u.release;
-    const char* lang = std::getenv("LC_ALL");
-    if (!lang || !*lang) lang = std::getenv("LANG");
-    std::string l = lang ? lang : "";
+    std::string l = LocaleName();
     auto us = l.find('_');
     d.region = us != std::string::npos && l.size() >= us + 3 ? l.substr(us + 1, 2) : "US";
     return d;
@@ -86,9 +91,7 @@ DeviceInfo g_device;
 std::string g_language;
 
 std::string LanguageFromLocale() {
-    const char* lang = std::getenv("LC_ALL");
-    if (!lang || !*lang) lang = std::getenv("LANG");
-    std::string l = lang ? lang : "";
+    std::string l = LocaleName();
     std::string code = l.substr(0, l.find_first_of("_.@"));
     static const std::map<std::string, std::string> names = {
         {"en", "English"}, {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"},

@@ -318,6 +318,14 @@ static void NotFound(const std::string& name) {
                     "been loaded.");
 }
 
+// Destroys a scene's objects and forgets the scene.
+static void RemoveScene(int handle) {
+    auto& w = W();
+    for (GameObject* r : Scene{handle}.GetRootGameObjects()) Object::DestroyImmediate(r);
+    w.scenes.erase(std::remove_if(w.scenes.begin(), w.scenes.end(), [handle](auto& s) { return s.handle == handle; }),
+                   w.scenes.end());
+}
+
 static bool LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     auto& w = W();
     std::string text, path;
@@ -333,11 +341,7 @@ static bool LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         std::vector<int> old;
         for (auto& s : w.scenes) if (s.handle != w.ddolScene) old.push_back(s.handle);
-        for (int h : old) {
-            for (GameObject* r : Scene{h}.GetRootGameObjects()) Object::DestroyImmediate(r);
-            w.scenes.erase(std::remove_if(w.scenes.begin(), w.scenes.end(), [h](auto& s) { return s.handle == h; }),
-                           w.scenes.end());
-        }
+        for (int h : old) RemoveScene(h);
     }
     detail::SceneData sd;
     sd.handle = w.nextSceneHandle++;
@@ -399,9 +403,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
     for (auto& s : w.scenes) {
         if (s.name != name || s.handle == w.ddolScene) continue;
         int h = s.handle;
-        for (GameObject* r : Scene{h}.GetRootGameObjects()) Object::DestroyImmediate(r);
-        w.scenes.erase(std::remove_if(w.scenes.begin(), w.scenes.end(), [h](auto& x) { return x.handle == h; }),
-                       w.scenes.end());
+        RemoveScene(h);
         if (w.activeScene == h) {
             w.activeScene = 0;
             for (auto& x : w.scenes) if (x.handle != w.ddolScene) { w.activeScene = x.handle; break; }

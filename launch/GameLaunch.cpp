@@ -1,8 +1,5 @@
 #include "launch/GameLaunch.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetBundleManager.h"
@@ -21,12 +18,12 @@ namespace {
 std::shared_ptr<AppConst> ReadConfigFile(const std::string& packagePath) {
     const std::string& base = engine::Application::streamingAssetsPath();
     if (base.empty()) return nullptr;
-    std::ifstream in(base + "/" + packagePath, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::string file = GameUtility::CombinePath(base, packagePath);
+    if (!GameUtility::CheckFileExists(file)) return nullptr;
+    std::optional<std::string> text = GameUtility::SafeReadAllText(file);
+    if (!text) return nullptr;
     std::string err;
-    auto a = AppConst::FromJson(ss.str(), &err);
+    auto a = AppConst::FromJson(*text, &err);
     if (!a) Logger::LogError("GameLaunch: " + packagePath + " is not a configuration record: " + err);
     return a;
 }

@@ -40,7 +40,6 @@ struct Hook {
 
 struct World {
     EngineConfig cfg;
-    std::thread::id mainThread;
     std::map<int, std::shared_ptr<GameObject>> objects;  // keyed by id: creation order
     std::vector<Handle<Behaviour>> behaviours;           // creation order
     std::vector<Handle<Behaviour>> startQueue;

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Serialization.h"
 #include "engine/Testing.h"
+#include "tests/support/UiObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -127,12 +128,7 @@ protected:
         return c;
     }
     GameObject* MakeImage(const char* name, Transform* parent, float cx, float cy, float w, float h) {
-        auto* go = GameObject::Create(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        go->AddComponent<Image>();
-        rt->set_sizeDelta({w, h});
-        rt->set_position({cx, cy, 0});
-        return go;
+        return glyph_test::MakeImage(name, parent, cx, cy, w, h);
     }
     void Click(float x, float y) {
         Input::InjectPointerDown({x, y});

@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Testing.h"
+#include "tests/support/UiObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -76,14 +77,8 @@ protected:
         go->AddComponent<GraphicRaycaster>();
         return c;
     }
-    // An image of the given size centred at the screen point (canvas scale 1, overlay).
     GameObject* MakeImage(const char* name, Transform* parent, float cx, float cy, float w, float h) {
-        auto* go = GameObject::Create(name, parent);
-        auto* rt = go->AddComponent<RectTransform>();
-        go->AddComponent<Image>();
-        rt->set_sizeDelta({w, h});
-        rt->set_position({cx, cy, 0});
-        return go;
+        return glyph_test::MakeImage(name, parent, cx, cy, w, h);
     }
     template <class T = EventRecorder>
     T* Record(GameObject* go) { return go->AddComponent<T>(); }
