@@ -1,7 +1,7 @@
 // Script access to the analytics component's start and gate, and to crash reports.
 #include "ads/EventAnalyze.h"
 #include "ads/FireBaseMono.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 GLYPH_LUA_BINDINGS(Analytics) {
     lua::Class<FireBaseMono>("FireBaseMono")

@@ -9,7 +9,7 @@
 #include "assets/ResourceAsyncOperation.h"
 #include "engine/AssetBundle.h"
 #include "engine/SpriteAtlas.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace AssetBundles {
 namespace {
@@ -42,7 +42,7 @@ GLYPH_LUA_BINDINGS(Assets) {
     using namespace AssetBundles;
     using engine::AssetBundle;
 
-    lua::Class<engine::Hash128>("UnityEngine.Hash128")
+    lua::Class<engine::Hash128>("Engine.Hash128")
         .Ctor<>()
         .Property("isValid", [](const engine::Hash128& h) { return h.isValid(); })
         .Method("ToString", [](const engine::Hash128& h) { return h.ToString(); })
@@ -54,18 +54,18 @@ GLYPH_LUA_BINDINGS(Assets) {
         .Meta("__eq", [](const engine::Hash128& a, const engine::Hash128& b) { return a == b; })
         .Meta("__tostring", [](const engine::Hash128& h) { return h.ToString(); });
 
-    lua::Class<engine::TextAsset>("UnityEngine.TextAsset")
+    lua::Class<engine::TextAsset>("Engine.TextAsset")
         .Base<engine::Object>()
         .Property("text", [](engine::TextAsset& t) { return t.text(); })
         .Property("bytes", [](engine::TextAsset& t) { return t.bytes(); });
 
-    lua::Class<engine::SpriteAtlas>("UnityEngine.U2D.SpriteAtlas")
+    lua::Class<engine::SpriteAtlas>("Engine.U2D.SpriteAtlas")
         .Base<engine::Object>()
         .Property("spriteCount", &engine::SpriteAtlas::spriteCount)
         .Method("GetSprite", [](engine::SpriteAtlas& a, const std::string& name) { return a.GetSprite(name); })
         .Method("GetSprites", [](engine::SpriteAtlas& a) { return a.GetSprites(); });
 
-    lua::Class<engine::AssetBundleManifest>("UnityEngine.AssetBundleManifest")
+    lua::Class<engine::AssetBundleManifest>("Engine.AssetBundleManifest")
         .Base<engine::Object>()
         .Method("GetAllAssetBundles", &engine::AssetBundleManifest::GetAllAssetBundles)
         .Method("GetAllAssetBundlesWithVariant", &engine::AssetBundleManifest::GetAllAssetBundlesWithVariant)
@@ -73,7 +73,7 @@ GLYPH_LUA_BINDINGS(Assets) {
         .Method("GetDirectDependencies", &engine::AssetBundleManifest::GetDirectDependencies)
         .Method("GetAssetBundleHash", &engine::AssetBundleManifest::GetAssetBundleHash);
 
-    lua::Class<AssetBundle>("UnityEngine.AssetBundle")
+    lua::Class<AssetBundle>("Engine.AssetBundle")
         .Base<engine::Object>()
         .Method("Contains", [](AssetBundle& b, const std::string& name) { return b.Contains(name); })
         .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)

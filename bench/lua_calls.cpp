@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Testing.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 

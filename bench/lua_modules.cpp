@@ -8,7 +8,7 @@
 #include "scripting/LuaScriptSource.h"
 #include "scripting/ScriptCipher.h"
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "scripting/LuaScriptSource.h"
 #include "scripting/UIEventRelays.h"
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 

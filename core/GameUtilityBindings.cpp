@@ -3,7 +3,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 

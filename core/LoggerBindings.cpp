@@ -1,7 +1,7 @@
 // Lua bindings of the logging facade and its main-thread service (CS.Logger, CS.LoggerHelper).
 #include "core/Logger.h"
 #include "core/LoggerHelper.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using Args = lua::Rest<FormatArg>;

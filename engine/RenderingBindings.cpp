@@ -1,6 +1,6 @@
 // Lua bindings of materials, meshes and renderers.
 #include "engine/Rendering.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace engine;
@@ -12,7 +12,7 @@ std::shared_ptr<Material> CopyMaterial(Material* source) {
 }  // namespace
 
 GLYPH_LUA_BINDINGS(Rendering) {
-    lua::Class<Material>("UnityEngine.Material")
+    lua::Class<Material>("Engine.Material")
         .Base<Object>()
         .CtorFn([](const std::string& shader) { return std::make_shared<Material>(shader); })
         .CtorFn(&CopyMaterial)
@@ -35,7 +35,7 @@ GLYPH_LUA_BINDINGS(Rendering) {
         .Property("shaderKeywords", [](Material& m) { return m.shaderKeywords(); }, &Material::set_shaderKeywords)
         .Property("renderQueue", &Material::renderQueue, &Material::set_renderQueue);
 
-    lua::Class<Mesh>("UnityEngine.Mesh")
+    lua::Class<Mesh>("Engine.Mesh")
         .Base<Object>()
         .CtorFn([] { return std::make_shared<Mesh>(); })
         .Property("vertices", [](Mesh& m) { return m.vertices(); }, &Mesh::set_vertices)
@@ -45,7 +45,7 @@ GLYPH_LUA_BINDINGS(Rendering) {
         .Property("vertexCount", &Mesh::vertexCount)
         .Method("Clear", &Mesh::Clear);
 
-    lua::Class<Renderer>("UnityEngine.Renderer")
+    lua::Class<Renderer>("Engine.Renderer")
         .Base<Component>()
         .Property("enabled", &Renderer::enabled, &Renderer::set_enabled)
         .Property("isVisible", &Renderer::isVisible)
@@ -55,9 +55,9 @@ GLYPH_LUA_BINDINGS(Rendering) {
         .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::set_sortingOrder)
         .Property("sortingLayerName", [](Renderer& r) { return r.sortingLayerName(); }, &Renderer::set_sortingLayerName);
 
-    lua::Class<MeshRenderer>("UnityEngine.MeshRenderer").Base<Renderer>();
+    lua::Class<MeshRenderer>("Engine.MeshRenderer").Base<Renderer>();
 
-    lua::Class<MeshFilter>("UnityEngine.MeshFilter")
+    lua::Class<MeshFilter>("Engine.MeshFilter")
         .Base<Component>()
         .Property("mesh", &MeshFilter::mesh, &MeshFilter::set_mesh)
         .Property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::set_sharedMesh);

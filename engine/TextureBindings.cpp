@@ -1,15 +1,15 @@
 // Lua bindings of textures, render textures and sprites.
 #include "engine/Texture.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 GLYPH_LUA_BINDINGS(Texture) {
     using namespace engine;
-    lua::Class<Texture>("UnityEngine.Texture")
+    lua::Class<Texture>("Engine.Texture")
         .Base<Object>()
         .Property("width", &Texture::width)
         .Property("height", &Texture::height);
 
-    lua::Class<Texture2D>("UnityEngine.Texture2D")
+    lua::Class<Texture2D>("Engine.Texture2D")
         .Base<Texture>()
         .CtorFn([](int w, int h) { return std::make_shared<Texture2D>(w, h); })
         .Method("GetPixel", &Texture2D::GetPixel)
@@ -19,7 +19,7 @@ GLYPH_LUA_BINDINGS(Texture) {
         .Method("EncodeToPNG", &Texture2D::EncodeToPNG)
         .Method("ReadPixels", [](Texture2D& t, const Rect& r, int x, int y) { t.ReadPixels(r, x, y); });
 
-    lua::Class<RenderTexture>("UnityEngine.RenderTexture")
+    lua::Class<RenderTexture>("Engine.RenderTexture")
         .Base<Texture>()
         .CtorFn([](int w, int h, int depth) { return std::make_shared<RenderTexture>(w, h, depth); })
         .Method("DiscardContents", &RenderTexture::DiscardContents)
@@ -28,7 +28,7 @@ GLYPH_LUA_BINDINGS(Texture) {
         .Static("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
         .Static("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
 
-    lua::Class<Sprite>("UnityEngine.Sprite")
+    lua::Class<Sprite>("Engine.Sprite")
         .Base<Object>()
         .Property("texture", &Sprite::texture)
         .Property("rect", &Sprite::rect)

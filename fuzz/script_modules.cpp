@@ -6,8 +6,8 @@
 
 #include "engine/Testing.h"
 #include "scripting/ScriptCipher.h"
-#include "scripting/lua/LuaEnv.h"
-#include "scripting/lua/NativeModules.h"
+#include "binding/LuaEnv.h"
+#include "binding/NativeModules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -5,7 +5,7 @@
 #include "game/CombineTexture.h"
 #include "game/DictSearch.h"
 #include "game/GameConfig.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace game;

@@ -1,6 +1,6 @@
 // Script access to the launch component.
 #include "launch/GameLaunch.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 GLYPH_LUA_BINDINGS(GameLaunch) {
     lua::Class<GameLaunch>("GameLaunch").Base<engine::MonoBehaviour>().Field("appConst", &GameLaunch::appConst);

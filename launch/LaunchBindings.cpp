@@ -1,7 +1,7 @@
 // Lua bindings of the launch configuration: AppConst with its copies, EncryptMode, URLSetting and
 // MACRO_DEFINE.
 #include "launch/AppConst.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 GLYPH_LUA_BINDINGS(Launch) {
     lua::Enum<EncryptMode>("EncryptMode")

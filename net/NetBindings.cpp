@@ -6,7 +6,7 @@
 #include "net/SimpleHttp.h"
 #include "net/StreamBuffer.h"
 #include "net/TcpNetwork.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace CustomDataStruct;
@@ -164,14 +164,14 @@ GLYPH_LUA_BINDINGS(Net) {
                           };
                   });
 
-    lua::Enum<engine::WebRequest::Result>("UnityEngine.Networking.UnityWebRequest.Result")
+    lua::Enum<engine::WebRequest::Result>("Engine.Networking.WebRequest.Result")
         .Value("InProgress", engine::WebRequest::Result::InProgress)
         .Value("Success", engine::WebRequest::Result::Success)
         .Value("ConnectionError", engine::WebRequest::Result::ConnectionError)
         .Value("ProtocolError", engine::WebRequest::Result::ProtocolError)
         .Value("DataProcessingError", engine::WebRequest::Result::DataProcessingError);
 
-    lua::Class<engine::WebRequest>("UnityEngine.Networking.UnityWebRequest")
+    lua::Class<engine::WebRequest>("Engine.Networking.WebRequest")
         .Property("isDone", &engine::WebRequest::isDone)
         .Property("error", [](engine::WebRequest& r) { return r.error(); })
         .Property("responseCode", [](engine::WebRequest& r) { return static_cast<int64_t>(r.responseCode()); })

@@ -2,7 +2,7 @@
 
 #include "core/Logger.h"
 #include "engine/Application.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 

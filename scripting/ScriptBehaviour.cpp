@@ -2,7 +2,7 @@
 
 #include "engine/Serialization.h"
 #include "scripting/ScriptSupport.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 // Lua bindings of the XXTEA cipher (CS.XXTEA): bytes travel as Lua strings; nil when a cipher text
 // does not decrypt.
 #include "scripting/ScriptCipher.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 struct XxteaClass {};

@@ -2,7 +2,7 @@
 #include "scripting/LuaBehaviour.h"
 #include "scripting/ScriptBehaviour.h"
 #include "scripting/UIEventRelays.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace engine;
@@ -98,7 +98,7 @@ GLYPH_LUA_BINDINGS(ScriptComponents) {
         .Method("OnDeselect", &ButtonEventInterceptor::OnDeselect)
         .Method("OnSubmit", &ButtonEventInterceptor::OnSubmit);
 
-    lua::Enum<EventTriggerType>("UnityEngine.EventSystems.EventTriggerType")
+    lua::Enum<EventTriggerType>("Engine.EventSystems.EventTriggerType")
         .Value("PointerEnter", EventTriggerType::PointerEnter)
         .Value("PointerExit", EventTriggerType::PointerExit)
         .Value("PointerDown", EventTriggerType::PointerDown)
@@ -116,7 +116,7 @@ GLYPH_LUA_BINDINGS(ScriptComponents) {
         .Value("EndDrag", EventTriggerType::EndDrag)
         .Value("Submit", EventTriggerType::Submit)
         .Value("Cancel", EventTriggerType::Cancel);
-    lua::Class<EventTrigger>("UnityEngine.EventSystems.EventTrigger").Base<MonoBehaviour>();
+    lua::Class<EventTrigger>("Engine.EventSystems.EventTrigger").Base<MonoBehaviour>();
     lua::Enum<TouchEventCallLua::Events>("TouchEventCallLua.Events")
         .Value("OnPointerEnter", TouchEventCallLua::Events::OnPointerEnter)
         .Value("OnPointerExit", TouchEventCallLua::Events::OnPointerExit)

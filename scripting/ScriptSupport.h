@@ -2,7 +2,7 @@
 // Helpers of the script binding components (Lua side; for their .cpp files only).
 #include <string>
 
-#include "scripting/lua/LuaRef.h"
+#include "binding/LuaRef.h"
 
 namespace scripting {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/Material.h"
 #include "engine/Texture.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace engine;
@@ -70,7 +70,7 @@ int ScreenPointToLocalPointInRectangle(lua_State* L) {
     Vector2 sp;
     Camera* cam = nullptr;
     if (!Arg(L, 1, rt) || !Arg(L, 2, sp) || !Arg(L, 3, cam))
-        return luaL_error(L, "invalid arguments to UnityEngine.RectTransformUtility.ScreenPointToLocalPointInRectangle");
+        return luaL_error(L, "invalid arguments to Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle");
     Vector2 local;
     bool ok = RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, sp, cam, local);
     lua_pushboolean(L, ok);
@@ -83,7 +83,7 @@ int ScreenPointToWorldPointInRectangle(lua_State* L) {
     Vector2 sp;
     Camera* cam = nullptr;
     if (!Arg(L, 1, rt) || !Arg(L, 2, sp) || !Arg(L, 3, cam))
-        return luaL_error(L, "invalid arguments to UnityEngine.RectTransformUtility.ScreenPointToWorldPointInRectangle");
+        return luaL_error(L, "invalid arguments to Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle");
     Vector3 world;
     bool ok = RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, sp, cam, world);
     lua_pushboolean(L, ok);
@@ -97,7 +97,7 @@ int PhysicsRaycast(lua_State* L) {
     float dist = Physics::Infinity;
     int mask = Physics::AllLayers;
     if (!Arg(L, 1, ray) || (!lua::IsNilOrNone(L, 2) && !Arg(L, 2, dist)) || (!lua::IsNilOrNone(L, 3) && !Arg(L, 3, mask)))
-        return luaL_error(L, "invalid arguments to UnityEngine.Physics.Raycast");
+        return luaL_error(L, "invalid arguments to Engine.Physics.Raycast");
     RaycastHit hit;
     bool ok = Physics::Raycast(ray, hit, dist, mask);
     lua_pushboolean(L, ok);
@@ -114,7 +114,7 @@ std::vector<Vector3> Corners(const RectTransform& rt, bool world) {
 }  // namespace
 
 GLYPH_LUA_BINDINGS(EngineUi) {
-    lua::Class<RectTransform>("UnityEngine.RectTransform")
+    lua::Class<RectTransform>("Engine.RectTransform")
         .Base<Transform>()
         .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
         .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::set_anchorMax)
@@ -135,12 +135,12 @@ GLYPH_LUA_BINDINGS(EngineUi) {
             r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
         });
 
-    lua::Enum<RenderMode>("UnityEngine.RenderMode")
+    lua::Enum<RenderMode>("Engine.RenderMode")
         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
         .Value("WorldSpace", RenderMode::WorldSpace);
 
-    lua::Class<Canvas>("UnityEngine.Canvas")
+    lua::Class<Canvas>("Engine.Canvas")
         .Base<Behaviour>()
         .Property("renderMode", &Canvas::renderMode, &Canvas::set_renderMode)
         .Property("worldCamera", &Canvas::worldCamera, &Canvas::set_worldCamera)
@@ -158,15 +158,15 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("renderOrder", &Canvas::renderOrder)
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
 
-    lua::Enum<CanvasScaler::ScaleMode>("UnityEngine.UI.CanvasScaler.ScaleMode")
+    lua::Enum<CanvasScaler::ScaleMode>("Engine.UI.CanvasScaler.ScaleMode")
         .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
         .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
         .Value("ConstantPhysicalSize", CanvasScaler::ScaleMode::ConstantPhysicalSize);
-    lua::Enum<CanvasScaler::ScreenMatchMode>("UnityEngine.UI.CanvasScaler.ScreenMatchMode")
+    lua::Enum<CanvasScaler::ScreenMatchMode>("Engine.UI.CanvasScaler.ScreenMatchMode")
         .Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
         .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
         .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
-    lua::Class<CanvasScaler>("UnityEngine.UI.CanvasScaler")
+    lua::Class<CanvasScaler>("Engine.UI.CanvasScaler")
         .Base<Behaviour>()
         .Property("uiScaleMode", &CanvasScaler::uiScaleMode, &CanvasScaler::set_uiScaleMode)
         .Property("scaleFactor", &CanvasScaler::scaleFactor, &CanvasScaler::set_scaleFactor)
@@ -178,7 +178,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
         .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
 
-    lua::Class<Camera>("UnityEngine.Camera")
+    lua::Class<Camera>("Engine.Camera")
         .Base<Behaviour>()
         .StaticProperty("main", &Camera::main)
         .StaticProperty("allCameras", &Camera::allCameras)
@@ -204,7 +204,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay);
 
-    lua::Class<RectTransformUtility>("UnityEngine.RectTransformUtility")
+    lua::Class<RectTransformUtility>("Engine.RectTransformUtility")
         // (rect, screenPoint, camera) -> ok, point
         .StaticRaw("ScreenPointToLocalPointInRectangle", &ScreenPointToLocalPointInRectangle)
         .StaticRaw("ScreenPointToWorldPointInRectangle", &ScreenPointToWorldPointInRectangle)
@@ -217,9 +217,9 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Static("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
         .Static("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
 
-    lua::Class<Material>("UnityEngine.Material").Base<Object>();
+    lua::Class<Material>("Engine.Material").Base<Object>();
 
-    lua::Class<Graphic>("UnityEngine.UI.Graphic")
+    lua::Class<Graphic>("Engine.UI.Graphic")
         .Base<MonoBehaviour>()
         .Property("color", &Graphic::color, &Graphic::set_color)
         .Field("raycastTarget", &Graphic::raycastTarget)
@@ -231,7 +231,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
         .Method("SetAllDirty", &Graphic::SetAllDirty);
 
-    lua::Class<Image>("UnityEngine.UI.Image")
+    lua::Class<Image>("Engine.UI.Image")
         .Base<Graphic>()
         .Property("sprite", [](Image& i) { return i.sprite(); }, &Image::set_sprite)
         .Property("overrideSprite", [](Image& i) { return i.overrideSprite(); }, &Image::set_overrideSprite)
@@ -241,7 +241,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
         .Method("SetNativeSize", &Image::SetNativeSize);
 
-    lua::Class<Text>("UnityEngine.UI.Text")
+    lua::Class<Text>("Engine.UI.Text")
         .Base<Graphic>()
         .Property("text", [](Text& t) { return t.text(); }, [](Text& t, const std::string& s) { t.set_text(s); })
         .Property("fontSize", &Text::fontSize, &Text::set_fontSize)
@@ -252,28 +252,28 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
 
-    BindEventRef<ClickRef>("UnityEngine.UI.Button.ButtonClickedEvent");
-    BindEventRef<ToggleRef>("UnityEngine.UI.Toggle.ToggleEvent");
-    BindEventRef<ScrollbarRef>("UnityEngine.UI.Scrollbar.ScrollEvent");
-    BindEventRef<ScrollRectRef>("UnityEngine.UI.ScrollRect.ScrollRectEvent");
-    BindEventRef<SliderRef>("UnityEngine.UI.Slider.SliderEvent");
-    BindEventRef<InputChangeRef>("UnityEngine.UI.InputField.OnChangeEvent");
-    BindEventRef<DropdownRef>("UnityEngine.UI.Dropdown.DropdownEvent");
+    BindEventRef<ClickRef>("Engine.UI.Button.ButtonClickedEvent");
+    BindEventRef<ToggleRef>("Engine.UI.Toggle.ToggleEvent");
+    BindEventRef<ScrollbarRef>("Engine.UI.Scrollbar.ScrollEvent");
+    BindEventRef<ScrollRectRef>("Engine.UI.ScrollRect.ScrollRectEvent");
+    BindEventRef<SliderRef>("Engine.UI.Slider.SliderEvent");
+    BindEventRef<InputChangeRef>("Engine.UI.InputField.OnChangeEvent");
+    BindEventRef<DropdownRef>("Engine.UI.Dropdown.DropdownEvent");
 
-    lua::Class<Selectable>("UnityEngine.UI.Selectable")
+    lua::Class<Selectable>("Engine.UI.Selectable")
         .Base<MonoBehaviour>()
         .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
         .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);
 
-    lua::Class<Button>("UnityEngine.UI.Button")
+    lua::Class<Button>("Engine.UI.Button")
         .Base<Selectable>()
         .Property("onClick", [](Button& b) { return ClickRef{Handle<Button>(&b), &Button::onClick}; })
         .Method("OnPointerClick", &Button::OnPointerClick)
         .Method("OnSubmit", &Button::OnSubmit);
 
-    lua::Class<ToggleGroup>("UnityEngine.UI.ToggleGroup")
+    lua::Class<ToggleGroup>("Engine.UI.ToggleGroup")
         .Base<MonoBehaviour>()
         .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
         .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
@@ -283,7 +283,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("RegisterToggle", &ToggleGroup::RegisterToggle)
         .Method("UnregisterToggle", &ToggleGroup::UnregisterToggle);
 
-    lua::Class<Toggle>("UnityEngine.UI.Toggle")
+    lua::Class<Toggle>("Engine.UI.Toggle")
         .Base<Selectable>()
         .Property("isOn", &Toggle::isOn, &Toggle::set_isOn)
         .Property("group", &Toggle::group, &Toggle::set_group)
@@ -291,7 +291,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("onValueChanged", [](Toggle& t) { return ToggleRef{Handle<Toggle>(&t), &Toggle::onValueChanged}; })
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 
-    lua::Class<Scrollbar>("UnityEngine.UI.Scrollbar")
+    lua::Class<Scrollbar>("Engine.UI.Scrollbar")
         .Base<Selectable>()
         .Property("value", &Scrollbar::value, &Scrollbar::set_value)
         .Property("size", &Scrollbar::size, &Scrollbar::set_size)
@@ -300,7 +300,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("onValueChanged", [](Scrollbar& s) { return ScrollbarRef{Handle<Scrollbar>(&s), &Scrollbar::onValueChanged}; })
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
 
-    lua::Class<Slider>("UnityEngine.UI.Slider")
+    lua::Class<Slider>("Engine.UI.Slider")
         .Base<Selectable>()
         .Property("minValue", &Slider::minValue, &Slider::set_minValue)
         .Property("maxValue", &Slider::maxValue, &Slider::set_maxValue)
@@ -311,7 +311,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("onValueChanged", [](Slider& s) { return SliderRef{Handle<Slider>(&s), &Slider::onValueChanged}; })
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 
-    lua::Class<InputField>("UnityEngine.UI.InputField")
+    lua::Class<InputField>("Engine.UI.InputField")
         .Base<Selectable>()
         .Property("text", [](InputField& i) { return i.text(); }, [](InputField& i, const std::string& t) { i.set_text(t); })
         .Field("characterLimit", &InputField::characterLimit)
@@ -320,12 +320,12 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("onEndEdit", [](InputField& i) { return InputChangeRef{Handle<InputField>(&i), &InputField::onEndEdit}; })
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
 
-    lua::Class<Dropdown::OptionData>("UnityEngine.UI.Dropdown.OptionData")
+    lua::Class<Dropdown::OptionData>("Engine.UI.Dropdown.OptionData")
         .Ctor<>()
         .CtorFn([](const std::string& text) { return Dropdown::OptionData{text, nullptr}; })
         .Field("text", &Dropdown::OptionData::text)
         .Field("image", &Dropdown::OptionData::image);
-    lua::Class<Dropdown>("UnityEngine.UI.Dropdown")
+    lua::Class<Dropdown>("Engine.UI.Dropdown")
         .Base<Selectable>()
         .Field("options", &Dropdown::options)
         .Property("value", &Dropdown::value, &Dropdown::set_value)
@@ -337,7 +337,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
         .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
 
-    lua::Class<ScrollRect>("UnityEngine.UI.ScrollRect")
+    lua::Class<ScrollRect>("Engine.UI.ScrollRect")
         .Base<MonoBehaviour>()
         .Property("content", &ScrollRect::content, &ScrollRect::set_content)
         .Property("viewport", &ScrollRect::viewport, &ScrollRect::set_viewport)
@@ -361,7 +361,7 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Method("OnDrag", &ScrollRect::OnDrag)
         .Method("OnEndDrag", &ScrollRect::OnEndDrag);
 
-    lua::Class<RectOffset>("UnityEngine.RectOffset")
+    lua::Class<RectOffset>("Engine.RectOffset")
         .Ctor<>()
         .CtorFn([](int l, int r, int t, int b) { return RectOffset{l, r, t, b}; })
         .Field("left", &RectOffset::left)
@@ -370,14 +370,14 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("bottom", &RectOffset::bottom)
         .Property("horizontal", &RectOffset::horizontal)
         .Property("vertical", &RectOffset::vertical);
-    lua::Class<LayoutGroup>("UnityEngine.UI.LayoutGroup")
+    lua::Class<LayoutGroup>("Engine.UI.LayoutGroup")
         .Base<MonoBehaviour>()
         .Field("padding", &LayoutGroup::padding)
         .Property("childAlignment", [](LayoutGroup& g) { return static_cast<int>(g.childAlignment); },
                   [](LayoutGroup& g, int a) { g.childAlignment = static_cast<TextAnchor>(a); })
         .Method("SetLayoutHorizontal", &LayoutGroup::SetLayoutHorizontal)
         .Method("SetLayoutVertical", &LayoutGroup::SetLayoutVertical);
-    lua::Class<HorizontalOrVerticalLayoutGroup>("UnityEngine.UI.HorizontalOrVerticalLayoutGroup")
+    lua::Class<HorizontalOrVerticalLayoutGroup>("Engine.UI.HorizontalOrVerticalLayoutGroup")
         .Base<LayoutGroup>()
         .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
         .Field("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
@@ -386,21 +386,21 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
         .Property("preferredWidth", &HorizontalOrVerticalLayoutGroup::preferredWidth)
         .Property("preferredHeight", &HorizontalOrVerticalLayoutGroup::preferredHeight);
-    lua::Class<HorizontalLayoutGroup>("UnityEngine.UI.HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
-    lua::Class<VerticalLayoutGroup>("UnityEngine.UI.VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
-    lua::Enum<GridLayoutGroup::Corner>("UnityEngine.UI.GridLayoutGroup.Corner")
+    lua::Class<HorizontalLayoutGroup>("Engine.UI.HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    lua::Class<VerticalLayoutGroup>("Engine.UI.VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+    lua::Enum<GridLayoutGroup::Corner>("Engine.UI.GridLayoutGroup.Corner")
         .Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft)
         .Value("UpperRight", GridLayoutGroup::Corner::UpperRight)
         .Value("LowerLeft", GridLayoutGroup::Corner::LowerLeft)
         .Value("LowerRight", GridLayoutGroup::Corner::LowerRight);
-    lua::Enum<GridLayoutGroup::Axis>("UnityEngine.UI.GridLayoutGroup.Axis")
+    lua::Enum<GridLayoutGroup::Axis>("Engine.UI.GridLayoutGroup.Axis")
         .Value("Horizontal", GridLayoutGroup::Axis::Horizontal)
         .Value("Vertical", GridLayoutGroup::Axis::Vertical);
-    lua::Enum<GridLayoutGroup::Constraint>("UnityEngine.UI.GridLayoutGroup.Constraint")
+    lua::Enum<GridLayoutGroup::Constraint>("Engine.UI.GridLayoutGroup.Constraint")
         .Value("Flexible", GridLayoutGroup::Constraint::Flexible)
         .Value("FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount)
         .Value("FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount);
-    lua::Class<GridLayoutGroup>("UnityEngine.UI.GridLayoutGroup")
+    lua::Class<GridLayoutGroup>("Engine.UI.GridLayoutGroup")
         .Base<LayoutGroup>()
         .Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("spacing", &GridLayoutGroup::spacing)
@@ -410,36 +410,36 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("constraintCount", &GridLayoutGroup::constraintCount)
         .Property("preferredWidth", &GridLayoutGroup::preferredWidth)
         .Property("preferredHeight", &GridLayoutGroup::preferredHeight);
-    lua::Enum<ContentSizeFitter::FitMode>("UnityEngine.UI.ContentSizeFitter.FitMode")
+    lua::Enum<ContentSizeFitter::FitMode>("Engine.UI.ContentSizeFitter.FitMode")
         .Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained)
         .Value("MinSize", ContentSizeFitter::FitMode::MinSize)
         .Value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize);
-    lua::Class<ContentSizeFitter>("UnityEngine.UI.ContentSizeFitter")
+    lua::Class<ContentSizeFitter>("Engine.UI.ContentSizeFitter")
         .Base<MonoBehaviour>()
         .Field("horizontalFit", &ContentSizeFitter::horizontalFit)
         .Field("verticalFit", &ContentSizeFitter::verticalFit)
         .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
         .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
-    lua::Class<LayoutRebuilder>("UnityEngine.UI.LayoutRebuilder")
+    lua::Class<LayoutRebuilder>("Engine.UI.LayoutRebuilder")
         .Static("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
         .Static("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild);
 
-    lua::Class<BaseRaycaster>("UnityEngine.EventSystems.BaseRaycaster")
+    lua::Class<BaseRaycaster>("Engine.EventSystems.BaseRaycaster")
         .Base<MonoBehaviour>()
         .Property("eventCamera", &BaseRaycaster::eventCamera)
         .Property("sortOrderPriority", &BaseRaycaster::sortOrderPriority)
         .Property("renderOrderPriority", &BaseRaycaster::renderOrderPriority);
-    lua::Class<GraphicRaycaster>("UnityEngine.UI.GraphicRaycaster")
+    lua::Class<GraphicRaycaster>("Engine.UI.GraphicRaycaster")
         .Base<BaseRaycaster>()
         .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
         .Field("blockingMask", &GraphicRaycaster::blockingMask);
 
-    lua::Class<BaseEventData>("UnityEngine.EventSystems.BaseEventData")
+    lua::Class<BaseEventData>("Engine.EventSystems.BaseEventData")
         .Property("used", &BaseEventData::used)
         .Method("Use", &BaseEventData::Use)
         .Method("Reset", &BaseEventData::Reset)
         .Property("selectedObject", &BaseEventData::selectedObject, &BaseEventData::set_selectedObject);
-    lua::Class<RaycastResult>("UnityEngine.EventSystems.RaycastResult")
+    lua::Class<RaycastResult>("Engine.EventSystems.RaycastResult")
         .Property("gameObject", [](RaycastResult& r) { return r.gameObject.get(); })
         .Property("module", [](RaycastResult& r) { return r.module.get(); })
         .Field("distance", &RaycastResult::distance)
@@ -450,11 +450,11 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Field("worldPosition", &RaycastResult::worldPosition)
         .Field("screenPosition", &RaycastResult::screenPosition)
         .Property("isValid", &RaycastResult::isValid);
-    lua::Enum<PointerEventData::InputButton>("UnityEngine.EventSystems.PointerEventData.InputButton")
+    lua::Enum<PointerEventData::InputButton>("Engine.EventSystems.PointerEventData.InputButton")
         .Value("Left", PointerEventData::InputButton::Left)
         .Value("Right", PointerEventData::InputButton::Right)
         .Value("Middle", PointerEventData::InputButton::Middle);
-    lua::Class<PointerEventData>("UnityEngine.EventSystems.PointerEventData")
+    lua::Class<PointerEventData>("Engine.EventSystems.PointerEventData")
         .Base<BaseEventData>()
         .Field("pointerId", &PointerEventData::pointerId)
         .Field("position", &PointerEventData::position)
@@ -478,12 +478,12 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("pressEventCamera", &PointerEventData::pressEventCamera)
         .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)
         .Method("IsScrolling", &PointerEventData::IsScrolling);
-    lua::Class<AxisEventData>("UnityEngine.EventSystems.AxisEventData")
+    lua::Class<AxisEventData>("Engine.EventSystems.AxisEventData")
         .Base<BaseEventData>()
         .Field("moveVector", &AxisEventData::moveVector)
         .Property("moveDir", [](AxisEventData& d) { return static_cast<int>(d.moveDir); });
 
-    lua::Class<EventSystem>("UnityEngine.EventSystems.EventSystem")
+    lua::Class<EventSystem>("Engine.EventSystems.EventSystem")
         .Base<MonoBehaviour>()
         .StaticProperty("current", &EventSystem::current)
         .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
@@ -501,17 +501,17 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         });
 
     // Physics
-    lua::Class<Ray>("UnityEngine.Ray")
+    lua::Class<Ray>("Engine.Ray")
         .Ctor<Vector3, Vector3>()
         .Field("origin", &Ray::origin)
         .Field("direction", &Ray::direction)
         .Method("GetPoint", &Ray::GetPoint);
-    lua::Class<Ray2D>("UnityEngine.Ray2D")
+    lua::Class<Ray2D>("Engine.Ray2D")
         .Ctor<Vector2, Vector2>()
         .Field("origin", &Ray2D::origin)
         .Field("direction", &Ray2D::direction)
         .Method("GetPoint", &Ray2D::GetPoint);
-    lua::Class<Bounds>("UnityEngine.Bounds")
+    lua::Class<Bounds>("Engine.Bounds")
         .Field("center", &Bounds::center)
         .Field("extents", &Bounds::extents)
         .Property("size", &Bounds::size)
@@ -519,57 +519,57 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Property("max", &Bounds::max)
         .Method("Contains", &Bounds::Contains)
         .Method("Intersects", &Bounds::Intersects);
-    lua::Class<Collider>("UnityEngine.Collider")
+    lua::Class<Collider>("Engine.Collider")
         .Base<Behaviour>()
         .Field("isTrigger", &Collider::isTrigger)
         .Property("bounds", &Collider::bounds);
-    lua::Class<BoxCollider>("UnityEngine.BoxCollider")
+    lua::Class<BoxCollider>("Engine.BoxCollider")
         .Base<Collider>()
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
-    lua::Class<SphereCollider>("UnityEngine.SphereCollider")
+    lua::Class<SphereCollider>("Engine.SphereCollider")
         .Base<Collider>()
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
-    lua::Class<Collider2D>("UnityEngine.Collider2D")
+    lua::Class<Collider2D>("Engine.Collider2D")
         .Base<Behaviour>()
         .Field("isTrigger", &Collider2D::isTrigger)
         .Field("offset", &Collider2D::offset)
         .Method("OverlapPoint", &Collider2D::OverlapPoint);
-    lua::Class<BoxCollider2D>("UnityEngine.BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::size);
-    lua::Class<CircleCollider2D>("UnityEngine.CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
-    lua::Class<ContactPoint>("UnityEngine.ContactPoint").Field("point", &ContactPoint::point).Field("normal", &ContactPoint::normal);
-    lua::Class<Collision>("UnityEngine.Collision")
+    lua::Class<BoxCollider2D>("Engine.BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::size);
+    lua::Class<CircleCollider2D>("Engine.CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+    lua::Class<ContactPoint>("Engine.ContactPoint").Field("point", &ContactPoint::point).Field("normal", &ContactPoint::normal);
+    lua::Class<Collision>("Engine.Collision")
         .Property("collider", [](Collision& c) { return c.collider.get(); })
         .Property("gameObject", &Collision::gameObject)
         .Property("transform", &Collision::transform)
         .Field("relativeVelocity", &Collision::relativeVelocity)
         .Field("contacts", &Collision::contacts);
-    lua::Class<Collision2D>("UnityEngine.Collision2D")
+    lua::Class<Collision2D>("Engine.Collision2D")
         .Property("collider", [](Collision2D& c) { return c.collider.get(); })
         .Property("otherCollider", [](Collision2D& c) { return c.otherCollider.get(); })
         .Property("gameObject", &Collision2D::gameObject)
         .Property("transform", &Collision2D::transform)
         .Field("relativeVelocity", &Collision2D::relativeVelocity)
         .Field("contacts", &Collision2D::contacts);
-    lua::Class<RaycastHit>("UnityEngine.RaycastHit")
+    lua::Class<RaycastHit>("Engine.RaycastHit")
         .Field("point", &RaycastHit::point)
         .Field("normal", &RaycastHit::normal)
         .Field("distance", &RaycastHit::distance)
         .Property("collider", [](RaycastHit& h) { return h.collider.get(); })
         .Property("transform", &RaycastHit::transform);
-    lua::Class<RaycastHit2D>("UnityEngine.RaycastHit2D")
+    lua::Class<RaycastHit2D>("Engine.RaycastHit2D")
         .Field("point", &RaycastHit2D::point)
         .Field("normal", &RaycastHit2D::normal)
         .Field("distance", &RaycastHit2D::distance)
         .Field("fraction", &RaycastHit2D::fraction)
         .Property("collider", [](RaycastHit2D& h) { return h.collider.get(); })
         .Property("transform", &RaycastHit2D::transform);
-    lua::Class<Physics>("UnityEngine.Physics")
+    lua::Class<Physics>("Engine.Physics")
         .StaticRaw("Raycast", &PhysicsRaycast)
         .Static("RaycastAll", [](const Ray& r) { return Physics::RaycastAll(r); })
         .Static("RaycastAll", [](const Ray& r, float d, int mask) { return Physics::RaycastAll(r, d, mask); });
-    lua::Class<Physics2D>("UnityEngine.Physics2D")
+    lua::Class<Physics2D>("Engine.Physics2D")
         .Static("Raycast", [](const Vector2& o, const Vector2& d) { return Physics2D::Raycast(o, d); })
         .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist) { return Physics2D::Raycast(o, d, dist); })
         .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist, int mask) { return Physics2D::Raycast(o, d, dist, mask); })

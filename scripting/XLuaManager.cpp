@@ -14,8 +14,8 @@
 #include "scripting/LuaScriptSource.h"
 #include "scripting/LuaUpdater.h"
 #include "scripting/ScriptCipher.h"
-#include "scripting/lua/LuaEnv.h"
-#include "scripting/lua/NativeModules.h"
+#include "binding/LuaEnv.h"
+#include "binding/NativeModules.h"
 
 namespace {
 

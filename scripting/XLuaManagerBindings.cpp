@@ -1,6 +1,6 @@
 // Lua bindings of the Lua host (CS.XLuaManager) and of its environment object.
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 GLYPH_LUA_BINDINGS(XLuaManager) {
     lua::Class<lua::Env>("XLua.LuaEnv")

@@ -29,6 +29,6 @@ requires = '\n'.join(f'    require("Gen.Mod{i:04d}")' for i in range(a.count))
 with open(os.path.join(lua, 'Main.lua'), 'w') as f:
     f.write('Main = {}\nfunction Main.Start()\n' + requires + '\n'
             '    CS.Logger.Log("Main.Start: all modules loaded")\n'
-            '    CS.UnityEngine.Application.Quit()\nend\nreturn Main\n')
+            '    CS.Engine.Application.Quit()\nend\nreturn Main\n')
 with open(os.path.join(a.out, 'plain.lua'), 'w') as f:
     f.write(f'package.path = "{lua}/?.lua;" .. package.path\n' + requires.replace('    ', '') + '\n')

@@ -4,7 +4,7 @@
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleManager.h"
 #include "engine/Testing.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(AssetScripts, LoadWaitReadDisposeAndRelease) {
         deps = mgr.curManifest:GetAllDependencies("ui/atlas.assetbundle")
         name = CS.AssetBundles.AssetBundleUtility.AssetBundlePathToAssetBundleName("Assets/AssetsPackage/UI/My Panel.prefab")
         manifestName = CS.AssetBundles.AssetBundleManager.ManifestBundleName
-        loader = mgr:LoadAssetAsync("Data/a.txt", typeof(CS.UnityEngine.TextAsset))
+        loader = mgr:LoadAssetAsync("Data/a.txt", typeof(CS.Engine.TextAsset))
         atlasLoader = mgr:LoadAssetAsync("UI/Atlas/icons.spriteatlas")
         request = mgr:RequestAssetFileAsync("lua.assetbundle")
         refused = mgr:RequestAssetFileAsync("lua.assetbundle")

@@ -6,7 +6,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 
@@ -91,19 +91,19 @@ TEST_F(ScriptTest, EngineHelpersTexturesAndJavaClasses) {
         angle = GU.GetAngle(1, 0)
         orientation = GU.ScreenOrientation
         stamp = GU.GetTimeStamp()
-        GU.InitScreenMacthMode(scaler, CS.UnityEngine.Vector2(1080, 1920))
-        GU.InitScreenMacthMode(nil, CS.UnityEngine.Vector2(1080, 1920))
-        local rt = CS.UnityEngine.RenderTexture(4, 4, 0)
-        local tex = GU.rt2Tex2D(rt, CS.UnityEngine.Rect(0, 0, 2, 2))
+        GU.InitScreenMacthMode(scaler, CS.Engine.Vector2(1080, 1920))
+        GU.InitScreenMacthMode(nil, CS.Engine.Vector2(1080, 1920))
+        local rt = CS.Engine.RenderTexture(4, 4, 0)
+        local tex = GU.rt2Tex2D(rt, CS.Engine.Rect(0, 0, 2, 2))
         texSize = tex.width .. "x" .. tex.height
         png = GU.EncodeTextureToPng(tex)
-        local sprite = CS.UnityEngine.Sprite.Create(tex, CS.UnityEngine.Rect(0, 0, 4, 4), CS.UnityEngine.Vector2(0.5, 0.5))
+        local sprite = CS.Engine.Sprite.Create(tex, CS.Engine.Rect(0, 0, 4, 4), CS.Engine.Vector2(0.5, 0.5))
         spriteW = sprite.rect.width
-        local sdk = CS.UnityEngine.AndroidJavaClass("com.game.Sdk")
+        local sdk = CS.Engine.AndroidJavaClass("com.game.Sdk")
         GU.callJaveStaticMethod(sdk, "ping")
         inst = GU.getJavaObjecOfJavaClass(sdk, "instance") ~= nil
         local ok1, e1 = pcall(GU.callJaveStaticMethod, sdk, "pong")
-        local ok2, e2 = pcall(function() return CS.UnityEngine.AndroidJavaClass("com.none.X") end)
+        local ok2, e2 = pcall(function() return CS.Engine.AndroidJavaClass("com.none.X") end)
         javaErrors = tostring(e1) .. "|" .. tostring(e2)
         local ok3, e3 = pcall(GU.SetPositionX, nil, 1)
         nullError = tostring(ok3)

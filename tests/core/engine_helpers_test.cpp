@@ -119,11 +119,11 @@ TEST(AndroidInteropTest, StaticFieldsMethodsAndErrors) {
     AndroidInterop::Reset();
     auto activity = std::make_shared<AndroidJavaObject>("android.app.Activity");
     int calls = 0;
-    AndroidInterop::SetStaticField("com.unity3d.player.UnityPlayer", "currentActivity", activity);
-    AndroidInterop::SetStaticField("com.unity3d.player.UnityPlayer", "count", 3);
+    AndroidInterop::SetStaticField("io.glyphhost.engine.Player", "currentActivity", activity);
+    AndroidInterop::SetStaticField("io.glyphhost.engine.Player", "count", 3);
     AndroidInterop::DefineStaticMethod("com.game.plinth.GameSDK", "init", [&](const JavaArgs&) { ++calls; return JavaValue{}; });
 
-    auto player = std::make_shared<AndroidJavaClass>("com.unity3d.player.UnityPlayer");
+    auto player = std::make_shared<AndroidJavaClass>("io.glyphhost.engine.Player");
     EXPECT_EQ(GU::getJavaObjecOfJavaClass(player, "currentActivity"), activity);
     EXPECT_THROW(GU::getJavaObjecOfJavaClass(player, "missing"), AndroidJavaException);
     EXPECT_THROW(GU::getJavaObjecOfJavaClass(player, "count"), AndroidJavaException) << "not an object";

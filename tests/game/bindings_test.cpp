@@ -8,7 +8,7 @@
 #include "engine/Testing.h"
 #include "game/CombineTexture.h"
 #include "game/DictSearch.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(GameScripts, Dictionary) {
 
 TEST_F(GameScripts, Splines) {
     env->DoString(R"(
-        local V3 = CS.UnityEngine.Vector3
+        local V3 = CS.Engine.Vector3
         local pts = {V3(0, 0, 0), V3(1, 0, 0)}
         n1 = #CS.CatmullRom.GetAllPoints(pts, 0.25)
         n2 = #CS.CatmullRom.GetAllPoints(pts, 0.25, 3)
@@ -83,7 +83,7 @@ TEST_F(GameScripts, Splines) {
         len = CS.CatmullRom.GetDistance(pt)
         at = CS.CatmullRom.GetPositonWithDistance(pt, 0.5).pos.x
         idx = CS.CatmullRom.GetIndex(pts, V3(0, 0, 0))
-        a = CS.CatmullRom.GetParabolaABC(CS.UnityEngine.Vector2(1, 1), CS.UnityEngine.Vector2(2, 4), CS.UnityEngine.Vector2(3, 9)).x
+        a = CS.CatmullRom.GetParabolaABC(CS.Engine.Vector2(1, 1), CS.Engine.Vector2(2, 4), CS.Engine.Vector2(3, 9)).x
         ok, err = pcall(CS.CatmullRom.GetAllPoints, pts, 0)
         err = tostring(err)
     )");
@@ -100,14 +100,14 @@ TEST_F(GameScripts, Splines) {
 
 TEST_F(GameScripts, BoardAndMaterials) {
     env->DoString(R"(
-        local mat = CS.UnityEngine.Material("Board/Blue")
+        local mat = CS.Engine.Material("Board/Blue")
         mat:SetFloat("_Glow", 0.5)
         mat:EnableKeyword("_BLOOM")
-        local go = CS.UnityEngine.GameObject("board")
+        local go = CS.Engine.GameObject("board")
         board = go:AddComponent(typeof(CS.CombineTexture))
         board.blueMaterial = mat
-        board.blueBloomMaterial = CS.UnityEngine.Material(mat)
-        ok, err = pcall(CS.CombineTexture.SetMapInfo, 21, 2000, 0, 0, 20, 1999, CS.UnityEngine.Vector3.zero, CS.UnityEngine.Vector3.one)
+        board.blueBloomMaterial = CS.Engine.Material(mat)
+        ok, err = pcall(CS.CombineTexture.SetMapInfo, 21, 2000, 0, 0, 20, 1999, CS.Engine.Vector3.zero, CS.Engine.Vector3.one)
         err = tostring(err)
         ok2, err2 = pcall(function() CS.CombineTexture.wid = 500 end)
     )");
@@ -119,13 +119,13 @@ TEST_F(GameScripts, BoardAndMaterials) {
     env->DoString(R"(
         local b = CS.CombineTexture.Instance
         same = b == board
-        b:DrawCell(3, 4, 1, 1, CS.UnityEngine.Color(1, 0, 0, 1))
-        b:Draw(CS.UnityEngine.Vector3(10, 0, 10), 1, 2, 0)
+        b:DrawCell(3, 4, 1, 1, CS.Engine.Color(1, 0, 0, 1))
+        b:Draw(CS.Engine.Vector3(10, 0, 10), 1, 2, 0)
         key = CS.CombineTexture.GetKey(3, 4)
-        local r = CS.UnityEngine.GameObject.Find("hasOccupy"):GetComponent(typeof(CS.UnityEngine.MeshRenderer))
+        local r = CS.Engine.GameObject.Find("hasOccupy"):GetComponent(typeof(CS.Engine.MeshRenderer))
         order = r.sortingOrder
         glow = r.sharedMaterial:GetFloat("_Glow")
-        bloomKeyword = CS.UnityEngine.GameObject.Find("hasOccupyBloom"):GetComponent(typeof(CS.UnityEngine.MeshRenderer)).sharedMaterial:IsKeywordEnabled("_BLOOM")
+        bloomKeyword = CS.Engine.GameObject.Find("hasOccupyBloom"):GetComponent(typeof(CS.Engine.MeshRenderer)).sharedMaterial:IsKeywordEnabled("_BLOOM")
     )");
     EXPECT_TRUE(env->GetGlobal<bool>("same"));
     EXPECT_EQ(env->GetGlobal<int>("key"), 3004);

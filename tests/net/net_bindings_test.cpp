@@ -5,7 +5,7 @@
 
 #include "engine/Testing.h"
 #include "net/NetworkManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 #include "tests/net/KcpTestServer.h"
 #include "tests/net/NetTestUtil.h"
 #include "tests/webrequest/LocalHttpServer.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/Testing.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ TEST_F(Binding, ObjectIdentityAndDestroyedObjects) {
     EXPECT_NE(Fails("probe:Hit()").find("destroyed"), std::string::npos);
     EXPECT_NE(Fails("local n = go.name").find("destroyed"), std::string::npos);
     // A destroyed object passed where an object is expected arrives as none.
-    env->DoString("CS.UnityEngine.Object.Destroy(go)");
+    env->DoString("CS.Engine.Object.Destroy(go)");
 }
 
 TEST_F(Binding, HostExceptionsComeOutUnchanged) {
@@ -298,7 +298,7 @@ TEST(EngineTypes, FromScripts) {
     auto env = lua::Env::Create();
     engine::SceneManager::RegisterScene("Level", R"({"name": "Level", "objects": [{"name": "Hero"}]})");
     env->DoString(R"(
-        local UE = CS.UnityEngine
+        local UE = CS.Engine
         local go = UE.GameObject('Box')
         local t = go.transform
         local p = t.position

@@ -6,7 +6,7 @@
 #include "engine/Testing.h"
 #include "launch/AppConst.h"
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 #include "tests/scripting/LuaTestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Testing.h"
-#include "scripting/lua/LuaEnv.h"
-#include "scripting/lua/NativeModules.h"
+#include "binding/LuaEnv.h"
+#include "binding/NativeModules.h"
 
 namespace {
 

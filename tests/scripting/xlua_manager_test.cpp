@@ -13,7 +13,7 @@
 #include "scripting/LuaUpdater.h"
 #include "scripting/ScriptCipher.h"
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 #include "tests/scripting/LuaTestSupport.h"
 
 using engine::LogType;

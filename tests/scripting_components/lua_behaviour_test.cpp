@@ -144,7 +144,7 @@ TEST_F(LuaBehaviourTest, PointerEventsCarryTheLocalPositionAndTheOffset) {
     Frames(1);
     EXPECT_EQ(Take(), (Strings{"down 100.0 200.0 0.0", "drag 120.0 200.0 0.0", "drag 100.0 200.0 0.0", "up 180.0 290.0 0.0"}));
     // An entry called by a script without event data does nothing.
-    Run("CS.UnityEngine.GameObject.Find('Piece'):GetComponent(typeof(CS.LuaBehaviour)):OnPointerDown(nil)");
+    Run("CS.Engine.GameObject.Find('Piece'):GetComponent(typeof(CS.LuaBehaviour)):OnPointerDown(nil)");
     EXPECT_TRUE(Take().empty());
 }
 
@@ -181,7 +181,7 @@ TEST_F(LuaInjectTest, InjectionWrapsNestedObjectsAndStopsOnTheSecondRound) {
     Run(R"(
         ItemA = { kind = "A" }
         ItemB = { kind = "B" }
-        local root = CS.UnityEngine.GameObject.Find("Root")
+        local root = CS.Engine.GameObject.Find("Root")
         inject = root:GetComponent(typeof(CS.LuaInject))
         obj = { gameObject = root }
         function obj:AddComponent(cls, go) note("add", cls.kind, go.name); return { made = cls.kind } end
@@ -208,7 +208,7 @@ TEST_F(LuaInjectTest, MissingScriptFunctionsAndBadResultsRaiseToTheScript) {
         {"name": "item", "luaObjectName": "ItemA", "value": {"ref": "", "component": "Transform"}}]}}]})");
     Run(R"(
         ItemA = {}
-        local inject = CS.UnityEngine.GameObject.Find("Root"):GetComponent(typeof(CS.LuaInject))
+        local inject = CS.Engine.GameObject.Find("Root"):GetComponent(typeof(CS.LuaInject))
         local ok, err = pcall(function() inject:Injection({}) end)
         note(ok, string.find(tostring(err), "no function AddComponent", 1, true) ~= nil)
         ok, err = pcall(function() inject:Injection({ AddComponent = function() return 5 end }) end)
@@ -223,7 +223,7 @@ TEST_F(LuaInjectTest, MissingScriptFunctionsAndBadResultsRaiseToTheScript) {
 
 TEST_F(LuaInjectTest, XLuaObjectBindAndRemove) {
     Run(R"(
-        local go = CS.UnityEngine.GameObject("Holder")
+        local go = CS.Engine.GameObject("Holder")
         local t = { id = 1 }
         local a = CS.XLuaObject.Bind(go, t)
         local b = CS.XLuaObject.Bind(go, { id = 2 })

@@ -12,9 +12,9 @@ class RelayTest : public ScriptWorld {};
 
 TEST_F(RelayTest, ContactsAndTriggersReachTheTableWithTheirRecords) {
     Run(R"(
-        local GO = CS.UnityEngine.GameObject
+        local GO = CS.Engine.GameObject
         local a = GO("A")
-        a:AddComponent(typeof(CS.UnityEngine.SphereCollider))
+        a:AddComponent(typeof(CS.Engine.SphereCollider))
         local t = {}
         function t:OnCollisionEnter(c) note("enter", self == t, c.gameObject.name, c.collider.name, #c.contacts) end
         function t:OnCollisionExit(c) note("exit", c.gameObject.name) end
@@ -45,8 +45,8 @@ TEST_F(RelayTest, ContactsAndTriggersReachTheTableWithTheirRecords) {
 
 TEST_F(RelayTest, TwoDimensionalAndApplicationRelays) {
     Run(R"(
-        local go = CS.UnityEngine.GameObject("Player")
-        go:AddComponent(typeof(CS.UnityEngine.CircleCollider2D))
+        local go = CS.Engine.GameObject("Player")
+        go:AddComponent(typeof(CS.Engine.CircleCollider2D))
         local t = {
             OnCollisionEnter2D = function(self, c) note("2d enter", c.collider.name, c.otherCollider.name) end,
             OnTriggerEnter2D = function(self, o) note("2d trigger", o.name) end,
@@ -80,8 +80,8 @@ TEST_F(RelayTest, MouseEventsAndRemovingRelays) {
     cam->orthographic = true;
     cam->orthographicSize = 5;
     Run(R"(
-        local go = CS.UnityEngine.GameObject("Target")
-        go:AddComponent(typeof(CS.UnityEngine.BoxCollider))
+        local go = CS.Engine.GameObject("Target")
+        go:AddComponent(typeof(CS.Engine.BoxCollider))
         local names = { "OnMouseEnter", "OnMouseOver", "OnMouseDown", "OnMouseDrag", "OnMouseUp", "OnMouseExit", "OnMouseUpAsButton" }
         local t = {}
         for _, n in ipairs(names) do t[n] = function(self) note(n) end end
@@ -105,7 +105,7 @@ TEST_F(RelayTest, MouseEventsAndRemovingRelays) {
 
 TEST_F(RelayTest, AnErrorInOneRelayCallIsLoggedAndTheNextEventStillArrives) {
     Run(R"(
-        local go = CS.UnityEngine.GameObject("P")
+        local go = CS.Engine.GameObject("P")
         local n = 0
         CS.ApplicationBehaviour.BindS(go, { OnApplicationPause = function(self, p)
             n = n + 1

@@ -24,7 +24,7 @@
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/XLuaManager.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace scripttest {
 

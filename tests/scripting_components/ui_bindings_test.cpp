@@ -11,7 +11,7 @@ class UiBindingsTest : public ScriptWorld {};
 
 TEST_F(UiBindingsTest, LayoutScalerAndConversionsFromScripts) {
     Run(R"(
-        local UE = CS.UnityEngine
+        local UE = CS.Engine
         local canvasGo = UE.GameObject("Canvas")
         local canvas = canvasGo:AddComponent(typeof(UE.Canvas))
         local scaler = canvasGo:AddComponent(typeof(UE.UI.CanvasScaler))
@@ -43,7 +43,7 @@ TEST_F(UiBindingsTest, LayoutScalerAndConversionsFromScripts) {
 
 TEST_F(UiBindingsTest, ControlEventsTakeScriptListeners) {
     Run(R"(
-        local UE = CS.UnityEngine
+        local UE = CS.Engine
         local go = UE.GameObject("Btn")
         local button = go:AddComponent(typeof(UE.UI.Button))
         local function first() note("first") end
@@ -77,7 +77,7 @@ TEST_F(UiBindingsTest, ControlEventsTakeScriptListeners) {
 
 TEST_F(UiBindingsTest, PhysicsQueriesAndRelayEnumerations) {
     Run(R"(
-        local UE = CS.UnityEngine
+        local UE = CS.Engine
         local go = UE.GameObject("Box")
         go.transform.position = UE.Vector3(0, 0, 5)
         go:AddComponent(typeof(UE.BoxCollider))

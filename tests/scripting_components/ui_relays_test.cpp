@@ -80,9 +80,9 @@ TEST_F(UiRelayTest, InterceptorOnAButtonLeavesTheButtonInCharge) {
     LoadUi(Box("Parent", 0, 0, 600, 600, R"({"type": "Recorder"})",
                Box("Btn", 0, 0, 200, 100, R"({"type": "Button"}, {"type": "ButtonEventInterceptor"})")));
     Run(R"(
-        local btn = CS.UnityEngine.GameObject.Find("Btn")
+        local btn = CS.Engine.GameObject.Find("Btn")
         btn:GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(relay)
-        btn:GetComponent(typeof(CS.UnityEngine.UI.Button)).onClick:AddListener(function() note("button clicked") end)
+        btn:GetComponent(typeof(CS.Engine.UI.Button)).onClick:AddListener(function() note("button clicked") end)
     )");
     Click(500, 500);
     // The parent sees the pointer enter (every object under it does) but none of the button's
@@ -95,7 +95,7 @@ TEST_F(UiRelayTest, InterceptorBubblesWhatItsObjectDoesNotHandle) {
     LoadUi(Box("Grand", 0, 0, 800, 800, R"({"type": "Recorder"})",
                Box("Mid", 0, 0, 600, 600, "",
                    Box("Target", 0, 0, 200, 100, R"({"type": "ClickRecorder"}, {"type": "ButtonEventInterceptor"})"))));
-    Run("CS.UnityEngine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(relay)");
+    Run("CS.Engine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(relay)");
     Input::InjectPointerMove({500, 500});
     Frames(1);
     // Enter goes to the relay, then to the nearest ancestor handling it; the ordinary walk of
@@ -110,19 +110,19 @@ TEST_F(UiRelayTest, InterceptorBubblesWhatItsObjectDoesNotHandle) {
 TEST_F(UiRelayTest, InterceptorWithoutOtherHandlersPassesEverythingOn) {
     LoadUi(Box("Parent", 0, 0, 600, 600, R"({"type": "Recorder"})",
                Box("Target", 0, 0, 200, 100, R"({"type": "ButtonEventInterceptor"})")));
-    Run("CS.UnityEngine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(relay, 'OnClick')");
+    Run("CS.Engine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(relay, 'OnClick')");
     Click(500, 500);
     EXPECT_EQ(Take(), (Strings{"click:OnPointerEnter", "Parent:Enter", "Parent:Enter", "click:OnPointerDown", "Parent:Down",
                                "click:OnPointerUp", "Parent:Up", "click:OnPointerClick", "Parent:Click"}));
     // An entry called by hand without event data does nothing at all.
-    Run("CS.UnityEngine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):OnPointerClick(nil)");
+    Run("CS.Engine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):OnPointerClick(nil)");
     EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(UiRelayTest, DefaultTouchRelayAbsorbsEverything) {
     LoadUi(Box("Parent", 0, 0, 600, 600, R"({"type": "Recorder"})",
                Box("Touch", 0, 0, 200, 200, R"({"type": "TouchEventCallLua"})")));
-    Run("CS.UnityEngine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay)");
+    Run("CS.Engine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay)");
     Input::InjectPointerDown({500, 500});
     Input::InjectPointerMove({530, 500});
     Input::InjectPointerUp({530, 500});
@@ -135,7 +135,7 @@ TEST_F(UiRelayTest, DefaultTouchRelayAbsorbsEverything) {
 TEST_F(UiRelayTest, DefaultHandlingBubblesToTheParents) {
     LoadUi(Box("Parent", 0, 0, 600, 600, R"({"type": "Recorder"})",
                Box("Touch", 0, 0, 200, 200, R"({"type": "TouchEventCallLua"})")));
-    Run("CS.UnityEngine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay, nil, true)");
+    Run("CS.Engine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay, nil, true)");
     Click(500, 500);
     EXPECT_EQ(Take(), (Strings{"lua:OnPointerEnter 500.0", "Parent:Enter", "Parent:Enter", "lua:OnPointerDown 500.0", "Parent:Down",
                                "lua:OnInitializePotentialDrag 500.0", "lua:OnPointerUp 500.0", "Parent:Up",
@@ -146,10 +146,10 @@ TEST_F(UiRelayTest, ClickHandlerWithSwallowOffPassesPressesAndClicksBelow) {
     LoadUi(Box("Below", 0, 0, 300, 300, R"({"type": "Button"})") + "," +
            Box("Touch", 0, 0, 200, 200, R"({"type": "TouchEventCallLua"})"));
     Run(R"(
-        local touch = CS.UnityEngine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua))
+        local touch = CS.Engine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua))
         touch:Injection(relay)
         touch:InjectionClickCallback(relay, 'OnClick', false)
-        CS.UnityEngine.GameObject.Find('Below'):GetComponent(typeof(CS.UnityEngine.UI.Button)).onClick:AddListener(function()
+        CS.Engine.GameObject.Find('Below'):GetComponent(typeof(CS.Engine.UI.Button)).onClick:AddListener(function()
             note("below clicked")
         end)
     )");
@@ -177,7 +177,7 @@ TEST_F(UiRelayTest, BeginDragAnsweredTrueHandsTheDragToTheScrollViewBelow) {
                                                  "horizontal": false, "movementType": 0, "inertia": false}})",
                R"({"name": "Content", "transform": {"sizeDelta": [400, 1200]}, "components": [{"type": "RectTransform"}]})") +
            "," + Box("Touch", 0, 0, 200, 200, R"({"type": "TouchEventCallLua"})"));
-    Run("CS.UnityEngine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay)");
+    Run("CS.Engine.GameObject.Find('Touch'):GetComponent(typeof(CS.TouchEventCallLua)):Injection(relay)");
     auto* content = dynamic_cast<RectTransform*>(GameObject::Find("UI/View/Content")->transform());
     ASSERT_NE(content, nullptr);
     auto drag = [&](float toY) {
@@ -222,7 +222,7 @@ TEST_F(UiRelayTest, AHandlerErrorSkipsTheRestOfThatEventOnly) {
             note("handler " .. self.n)
             if self.n == 1 then error("handler broke") end
         end
-        CS.UnityEngine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(failing)
+        CS.Engine.GameObject.Find('Target'):GetComponent(typeof(CS.ButtonEventInterceptor)):Injection(failing)
     )");
     Click(500, 500);
     Click(500, 500);

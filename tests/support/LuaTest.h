@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Testing.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace glyph_test {
 

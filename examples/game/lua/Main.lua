@@ -40,8 +40,8 @@ local function loadAsset(path)
 end
 
 function Main.Start()
-    Common.Log("Main.Start: the game starts (frame %d, target %d fps)", CS.UnityEngine.Time.frameCount,
-        CS.UnityEngine.Application.targetFrameRate)
+    Common.Log("Main.Start: the game starts (frame %d, target %d fps)", CS.Engine.Time.frameCount,
+        CS.Engine.Application.targetFrameRate)
     loadAsset(PUZZLES)
     loadAsset(WORDS)
 end
@@ -104,7 +104,7 @@ function Main.Update(deltaTime, unscaledDeltaTime)
                 game.finishedAt = game.frames
                 Common.Log("finished after %d frames, %d late frames, %d physics steps",
                     game.frames, game.lateFrames, game.fixedSteps)
-                if Main.quitWhenSolved then CS.UnityEngine.Application.Quit() end
+                if Main.quitWhenSolved then CS.Engine.Application.Quit() end
             end
         end
     end

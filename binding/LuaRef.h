@@ -2,7 +2,7 @@
 // Host-side handles to Lua values: tables, functions, and script functions as host delegates.
 // Each belongs to the environment that made it; once that environment is disposed they are inert:
 // reads give defaults, calls do nothing and log one line.
-#include "scripting/lua/LuaConv.h"
+#include "binding/LuaConv.h"
 
 namespace lua {
 

@@ -12,8 +12,8 @@
 #include <tuple>
 #include <utility>
 
-#include "scripting/lua/HostEvent.h"
-#include "scripting/lua/LuaRef.h"
+#include "binding/HostEvent.h"
+#include "binding/LuaRef.h"
 
 namespace lua {
 

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Serialization.h"
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 namespace {
 using namespace engine;
@@ -43,7 +43,7 @@ std::string VecText(const Vector3& v) {
 }  // namespace
 
 GLYPH_LUA_BINDINGS(Engine) {
-    lua::Class<Object>("UnityEngine.Object")
+    lua::Class<Object>("Engine.Object")
         .Raw("IsNull", &IsNull)
         .Property("name", [](Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })
         .Method("GetInstanceID", &Object::GetInstanceID)
@@ -53,7 +53,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Static("DestroyImmediate", [](Object* o) { if (o) Object::DestroyImmediate(o); })
         .Static("DontDestroyOnLoad", [](Object* o) { if (o) Object::DontDestroyOnLoad(o); });
 
-    lua::Class<Component>("UnityEngine.Component")
+    lua::Class<Component>("Engine.Component")
         .Base<Object>()
         .Property("gameObject", &Component::gameObject)
         .Property("transform", &Component::transform)
@@ -63,19 +63,19 @@ GLYPH_LUA_BINDINGS(Engine) {
             return c.gameObject() ? FindComponent(*c.gameObject(), t) : nullptr;
         });
 
-    lua::Class<Behaviour>("UnityEngine.Behaviour")
+    lua::Class<Behaviour>("Engine.Behaviour")
         .Base<Component>()
         .Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled)
         .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
 
-    lua::Class<MonoBehaviour>("UnityEngine.MonoBehaviour")
+    lua::Class<MonoBehaviour>("Engine.MonoBehaviour")
         .Base<Behaviour>()
         .Method("CancelInvoke", [](MonoBehaviour& m) { m.CancelInvoke(); })
         .Method("CancelInvoke", [](MonoBehaviour& m, const std::string& name) { m.CancelInvoke(name); })
         .Method("IsInvoking", &MonoBehaviour::IsInvoking)
         .Method("StopAllCoroutines", &MonoBehaviour::StopAllCoroutines);
 
-    lua::Class<GameObject>("UnityEngine.GameObject")
+    lua::Class<GameObject>("Engine.GameObject")
         .Base<Object>()
         .CtorFn([] { return GameObject::Create(); })
         .CtorFn([](const std::string& name) { return GameObject::Create(name); })
@@ -95,7 +95,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Static("FindWithTag", &GameObject::FindWithTag)
         .Static("FindGameObjectsWithTag", &GameObject::FindGameObjectsWithTag);
 
-    lua::Class<Transform>("UnityEngine.Transform")
+    lua::Class<Transform>("Engine.Transform")
         .Base<Component>()
         .Property("position", &Transform::position, &Transform::set_position)
         .Property("localPosition", [](Transform& t) { return t.localPosition(); }, &Transform::set_localPosition)
@@ -121,7 +121,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
         .Method("TransformDirection", &Transform::TransformDirection);
 
-    lua::Class<Vector2>("UnityEngine.Vector2")
+    lua::Class<Vector2>("Engine.Vector2")
         .Ctor<>()
         .Ctor<float, float>()
         .Field("x", &Vector2::x)
@@ -136,7 +136,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Meta("__eq", [](const Vector2& a, const Vector2& b) { return a == b; })
         .Meta("__tostring", &VecText<Vector2>);
 
-    lua::Class<Vector3>("UnityEngine.Vector3")
+    lua::Class<Vector3>("Engine.Vector3")
         .Ctor<>()
         .Ctor<float, float>()
         .Ctor<float, float, float>()
@@ -159,7 +159,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Meta("__eq", [](const Vector3& a, const Vector3& b) { return a == b; })
         .Meta("__tostring", &VecText<Vector3>);
 
-    lua::Class<Vector4>("UnityEngine.Vector4")
+    lua::Class<Vector4>("Engine.Vector4")
         .Ctor<>()
         .Ctor<float, float, float, float>()
         .Field("x", &Vector4::x)
@@ -168,7 +168,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Field("w", &Vector4::w)
         .Meta("__eq", [](const Vector4& a, const Vector4& b) { return a == b; });
 
-    lua::Class<Quaternion>("UnityEngine.Quaternion")
+    lua::Class<Quaternion>("Engine.Quaternion")
         .Ctor<>()
         .Ctor<float, float, float, float>()
         .Field("x", &Quaternion::x)
@@ -183,7 +183,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Meta("__mul", [](const Quaternion& a, const Quaternion& b) { return a * b; })
         .Meta("__eq", [](const Quaternion& a, const Quaternion& b) { return a == b; });
 
-    lua::Class<Color>("UnityEngine.Color")
+    lua::Class<Color>("Engine.Color")
         .Ctor<>()
         .Ctor<float, float, float>()
         .Ctor<float, float, float, float>()
@@ -196,7 +196,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .StaticProperty("clear", &Color::clear)
         .Meta("__eq", [](const Color& a, const Color& b) { return a == b; });
 
-    lua::Class<Rect>("UnityEngine.Rect")
+    lua::Class<Rect>("Engine.Rect")
         .Ctor<>()
         .Ctor<float, float, float, float>()
         .Field("x", &Rect::x)
@@ -211,7 +211,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Method("Contains", &Rect::Contains)
         .Meta("__eq", [](const Rect& a, const Rect& b) { return a == b; });
 
-    lua::Class<Time>("UnityEngine.Time")
+    lua::Class<Time>("Engine.Time")
         .StaticProperty("deltaTime", &Time::deltaTime)
         .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
         .StaticProperty("time", &Time::time)
@@ -222,7 +222,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .StaticProperty("frameCount", &Time::frameCount)
         .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup);
 
-    lua::Class<Application>("UnityEngine.Application")
+    lua::Class<Application>("Engine.Application")
         .StaticProperty("dataPath", &Application::dataPath)
         .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
         .StaticProperty("persistentDataPath", &Application::persistentDataPath)
@@ -239,21 +239,21 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Static("Quit", &Application::Quit)
         .Static("OpenURL", &Application::OpenURL);
 
-    lua::Class<Debug>("UnityEngine.Debug")
+    lua::Class<Debug>("Engine.Debug")
         .Static("Log", [](const lua::Rest<FormatArg>& a) { Debug::Log(a.empty() ? std::string() : a[0].ToString()); })
         .Static("LogWarning", [](const lua::Rest<FormatArg>& a) { Debug::LogWarning(a.empty() ? std::string() : a[0].ToString()); })
         .Static("LogError", [](const lua::Rest<FormatArg>& a) { Debug::LogError(a.empty() ? std::string() : a[0].ToString()); });
 
-    lua::Class<Screen>("UnityEngine.Screen")
+    lua::Class<Screen>("Engine.Screen")
         .StaticProperty("width", &Screen::width)
         .StaticProperty("height", &Screen::height)
         .StaticProperty("dpi", &Screen::dpi)
         .Static("SetResolution", &Screen::SetResolution);
 
-    lua::Enum<LoadSceneMode>("UnityEngine.SceneManagement.LoadSceneMode")
+    lua::Enum<LoadSceneMode>("Engine.SceneManagement.LoadSceneMode")
         .Value("Single", LoadSceneMode::Single)
         .Value("Additive", LoadSceneMode::Additive);
-    lua::Class<Scene>("UnityEngine.SceneManagement.Scene")
+    lua::Class<Scene>("Engine.SceneManagement.Scene")
         .Property("name", &Scene::name)
         .Property("path", &Scene::path)
         .Property("isLoaded", &Scene::isLoaded)
@@ -263,12 +263,12 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Method("IsValid", &Scene::IsValid)
         .Method("GetRootGameObjects", &Scene::GetRootGameObjects)
         .Meta("__eq", [](const Scene& a, const Scene& b) { return a == b; });
-    lua::Class<AsyncOperation>("UnityEngine.AsyncOperation")
+    lua::Class<AsyncOperation>("Engine.AsyncOperation")
         .Property("isDone", &AsyncOperation::isDone)
         .Property("progress", &AsyncOperation::progress)
         .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation)
         .Field("priority", &AsyncOperation::priority);
-    lua::Class<SceneManager>("UnityEngine.SceneManagement.SceneManager")
+    lua::Class<SceneManager>("Engine.SceneManagement.SceneManager")
         .StaticProperty("sceneCount", &SceneManager::sceneCount)
         .Static("GetActiveScene", &SceneManager::GetActiveScene)
         .Static("SetActiveScene", &SceneManager::SetActiveScene)
@@ -281,7 +281,7 @@ GLYPH_LUA_BINDINGS(Engine) {
         .Static("UnloadScene", &SceneManager::UnloadScene)
         .Static("MoveGameObjectToScene", &SceneManager::MoveGameObjectToScene);
 
-    lua::Class<PlayerPrefs>("UnityEngine.PlayerPrefs")
+    lua::Class<PlayerPrefs>("Engine.PlayerPrefs")
         .Static("GetInt", &PlayerPrefs::GetInt, lua::Defaults(0))
         .Static("SetInt", &PlayerPrefs::SetInt)
         .Static("GetFloat", &PlayerPrefs::GetFloat, lua::Defaults(0.0f))

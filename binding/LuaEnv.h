@@ -1,7 +1,7 @@
 #pragma once
 // A Lua environment: one Lua state with the standard libraries, the CS root of every bound host
 // class, module loaders and native module openers. Main thread only.
-#include "scripting/lua/LuaClass.h"
+#include "binding/LuaClass.h"
 
 namespace lua {
 

@@ -21,7 +21,7 @@
 
 #include "core/Format.h"
 #include "engine/Object.h"
-#include "scripting/lua/LuaCore.h"
+#include "binding/LuaCore.h"
 
 namespace lua {
 

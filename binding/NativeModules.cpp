@@ -1,11 +1,11 @@
-#include "scripting/lua/NativeModules.h"
+#include "binding/NativeModules.h"
 
 #include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 // Debian's lpeg (C), calling the C-named API of the C++ Lua build (scripting/module.cmake).
 extern "C" int luaopen_lpeg(lua_State* L);

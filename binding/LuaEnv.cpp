@@ -1,4 +1,4 @@
-#include "scripting/lua/LuaEnv.h"
+#include "binding/LuaEnv.h"
 
 #include <cxxabi.h>
 
