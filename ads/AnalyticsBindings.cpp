@@ -3,7 +3,7 @@
 #include "ads/FireBaseMono.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(Analytics) {
+void BindAnalyticsClasses() {
     lua::Class<FireBaseMono>("FireBaseMono")
         .Base<engine::MonoBehaviour>()
         .Singleton()

@@ -38,7 +38,7 @@ AssetBundleAsyncLoader* AsBundleLoader(BaseAssetBundleAsyncLoader* l) { return s
 }  // namespace
 }  // namespace AssetBundles
 
-GLYPH_LUA_BINDINGS(Assets) {
+void BindAssetsClasses() {
     using namespace AssetBundles;
     using engine::AssetBundle;
 

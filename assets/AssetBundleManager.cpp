@@ -6,7 +6,7 @@
 #include "assets/AssetBundleUtility.h"
 #include "core/Logger.h"
 #include "engine/Serialization.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 
 namespace AssetBundles {
 

@@ -8,7 +8,6 @@
 
 namespace AssetBundles {
 
-GLYPH_REGISTER_COMPONENT(SpriteAtlasBinding);
 
 void SpriteAtlasBinding::Awake() {
     engine::Handle<SpriteAtlasBinding> self(this);

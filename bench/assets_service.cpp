@@ -11,7 +11,7 @@
 
 #include "assets/AssetBundleManager.h"
 #include "engine/AssetBundle.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace {
 
@@ -111,4 +111,3 @@ BENCHMARK(BM_RawReadAndOpenChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -73,4 +73,3 @@ BENCHMARK(BM_PlainLua_1000Modules)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();

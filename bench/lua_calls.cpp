@@ -2,7 +2,7 @@
 // and the per-frame "Update" called from the host.
 #include <benchmark/benchmark.h>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 
 namespace {
@@ -78,6 +78,7 @@ BENCHMARK(BM_UpdatePlainPcall);
 
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Bench) { lua::Class<BenchMath>("Bench.BenchMath").Static("Mix", &BenchMath::Mix); }
+void BindBenchClasses();
+[[maybe_unused]] const bool kBenchRegistered = lua::Registry::AddRegistrar(&BindBenchClasses);
+void BindBenchClasses() { lua::Class<BenchMath>("Bench.BenchMath").Static("Mix", &BenchMath::Mix); }
 
-BENCHMARK_MAIN();

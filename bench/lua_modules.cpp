@@ -3,8 +3,8 @@
 
 #include <map>
 
-#include "engine/Testing.h"
-#include "launch/AppConst.h"
+#include "tests/support/Testing.h"
+#include "core/AppConst.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/ScriptCipher.h"
 #include "scripting/XLuaManager.h"
@@ -57,4 +57,3 @@ BENCHMARK(BM_Require1000XxteaModules)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

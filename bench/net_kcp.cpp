@@ -56,4 +56,3 @@ BENCHMARK(BM_KcpMessages)
     ->Args({0, 1, 4000})
     ->Args({10, 1, 4000})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

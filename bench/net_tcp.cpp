@@ -92,4 +92,3 @@ void BM_PlainRecvLoop(benchmark::State& state) {
 
 BENCHMARK(BM_TcpClientFrames)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

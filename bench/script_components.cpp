@@ -6,14 +6,14 @@
 #include <string>
 
 #include "engine/Application.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/UIEventRelays.h"
@@ -100,4 +100,3 @@ BENCHMARK(BM_TouchRelayClick);
 
 }  // namespace
 
-BENCHMARK_MAIN();

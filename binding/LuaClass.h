@@ -1,7 +1,8 @@
 #pragma once
-// Describing host classes to Lua. A binding file (e.g. net/NetBindings.cpp) writes:
+// Describing host classes to Lua. A binding file (e.g. net/NetBindings.cpp) writes one function per
+// bound class, called from its folder's Bind<Folder>() (see docs/architecture.md):
 //
-//   GLYPH_LUA_BINDINGS(Net) {
+//   void BindSimpleHttpClass() {
 //       lua::Class<SimpleHttp>("SimpleHttp")
 //           .Method("HttpGet", &SimpleHttp::HttpGet, lua::Defaults(5.0f))
 //           .Static("HttpPost", &SimpleHttp::HttpPost)
@@ -513,11 +514,3 @@ private:
 };
 
 }  // namespace lua
-
-// Registers a block of bindings, run once before the first Lua environment is built:
-//   GLYPH_LUA_BINDINGS(Logger) { lua::Class<Logger>("Logger").Static(...); }
-#define GLYPH_LUA_BINDINGS(id)                                                               \
-    static void glyph_lua_bind_##id();                                                        \
-    [[maybe_unused]] static const bool glyph_lua_registered_##id =                            \
-        ::lua::Registry::AddRegistrar(&glyph_lua_bind_##id);                                  \
-    static void glyph_lua_bind_##id()

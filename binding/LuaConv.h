@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "engine/Object.h"
 #include "binding/LuaCore.h"
 

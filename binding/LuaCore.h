@@ -165,8 +165,10 @@ struct ClassInfo {
     std::map<std::string, lua_CFunction> rawMethods, rawStatics;
 };
 
-// Every bound class of the program. Binding files add registrars; they run once, before the first
-// environment is built.
+// Every bound class of the program. The host's folders declare theirs when the host is installed
+// (host/HostModules.cpp); declaring one host type under a second name, or two types under one name,
+// throws std::logic_error. AddRegistrar queues a function that declares classes when the next
+// environment is built (tests add their own classes this way).
 class Registry {
 public:
     static Registry& Get();

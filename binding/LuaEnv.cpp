@@ -420,8 +420,17 @@ void Registry::Prepare() {
 }
 
 ClassInfo& Registry::Declare(std::type_index type, std::string_view fullName) {
+    // A type is declared once per name: several binding files may add members to one class, but one
+    // host type under two names (or two types under one name) would leave scripts with whichever
+    // declaration came first, so it stops the host at start-up instead.
     auto it = byType_.find(type);
-    if (it != byType_.end()) return *it->second;
+    if (it != byType_.end()) {
+        if (it->second->fullName != fullName)
+            throw std::logic_error("host type " + it->second->fullName + " declared again as " + std::string(fullName));
+        return *it->second;
+    }
+    if (auto n = byName_.find(fullName); n != byName_.end())
+        throw std::logic_error("two host types declared as " + std::string(fullName));
     auto c = std::make_unique<ClassInfo>();
     c->type = type;
     c->fullName = std::string(fullName);

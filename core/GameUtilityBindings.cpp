@@ -19,7 +19,7 @@ void InitScreenMacthMode(engine::Component* c, const engine::Vector2& resolution
 
 }  // namespace
 
-GLYPH_LUA_BINDINGS(GameUtility) {
+void BindGameUtilityClasses() {
     lua::Class<GU>("GameUtility")
         .Ctor<>()
         .Const("AssetsFolderName", std::string(GU::AssetsFolderName))

@@ -3,10 +3,10 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
-#include "ads/EventAnalyze.h"
 #include "core/BuildSettings.h"
 #include "core/LoggerHelper.h"
 #include "engine/Engine.h"
@@ -20,6 +20,7 @@ std::string Logger::DEBUG_BUILD_VER = build_settings::kDebugBuildVer;
 std::string Logger::platChannel = "outnet";
 
 namespace {
+std::atomic<Logger::ErrorReportSink> g_reportSink{nullptr};
 int g_counter = 0;
 bool g_canTakeError = true;
 bool g_isInit = false;
@@ -47,8 +48,16 @@ void Logger::LogError(std::string_view s) { LogError(s, {}); }
 void Logger::LogError(std::string_view s, const std::vector<FormatArg>& p) {
     std::string text = Apply(s, p);
     engine::Debug::LogError(text);
+    ReportError(text);
+}
+
+void Logger::SetErrorReportSink(ErrorReportSink sink) { g_reportSink = sink; }
+
+void Logger::ReportError(const std::string& text) {
+    ErrorReportSink sink = g_reportSink.load();
+    if (!sink) return;
     try {
-        EventAnalyze::LogError(text);
+        sink(text);
     } catch (...) {
         // Logging never fails visibly.
     }

@@ -1,12 +1,12 @@
 #pragma once
 // The logging facade of the host and of the scripts. Any thread may log; errors also become
-// crash reports through EventAnalyze::LogError.
+// crash reports through the error-report sink that the analytics service installs.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/Format.h"
+#include "engine/Format.h"
 
 class Logger {
 public:
@@ -44,6 +44,13 @@ public:
     static void LogWarningf(std::string_view s, const A&... a) { LogWarning(s, {FormatArg(a)...}); }
     template <class... A>
     static void LogErrorf(std::string_view s, const A&... a) { LogError(s, {FormatArg(a)...}); }
+
+    // Where error texts go as crash reports (any thread; a throwing sink is ignored). The analytics
+    // service installs it when the host starts; without one, reports go nowhere.
+    using ErrorReportSink = void (*)(const std::string& text);
+    static void SetErrorReportSink(ErrorReportSink sink);
+    // Hands one text to the sink without logging it.
+    static void ReportError(const std::string& text);
 
     // Report-check state, visible for tests.
     static int counter();

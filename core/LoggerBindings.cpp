@@ -14,7 +14,7 @@ void Write(std::string_view s, const Args& args) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Logger) {
+void BindLoggerClasses() {
     lua::Class<Logger>("Logger")
         .Static("Log", &Write<&Logger::Log, &Logger::Log>)
         .Static("LogWarning", &Write<&Logger::LogWarning, &Logger::LogWarning>)

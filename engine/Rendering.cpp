@@ -58,7 +58,5 @@ std::shared_ptr<Mesh> MeshRenderer::mesh() const {
     return f ? f->sharedMesh() : nullptr;
 }
 
-GLYPH_REGISTER_COMPONENT(MeshFilter);
-GLYPH_REGISTER_COMPONENT(MeshRenderer);
 
 }  // namespace engine

@@ -11,7 +11,7 @@ std::shared_ptr<Material> CopyMaterial(Material* source) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Rendering) {
+void BindRenderingClasses() {
     lua::Class<Material>("Engine.Material")
         .Base<Object>()
         .CtorFn([](const std::string& shader) { return std::make_shared<Material>(shader); })

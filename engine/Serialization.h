@@ -41,6 +41,7 @@ private:
     GameObject* root_;
 };
 
+// Component types by name. Each folder registers its own in Register<Folder>() (host/HostModules.cpp).
 class ComponentRegistry {
 public:
     using Factory = std::function<std::shared_ptr<Component>()>;
@@ -53,9 +54,6 @@ public:
     static bool Has(std::string_view typeName);
 };
 
-// Registers T under its type name when the program starts: GLYPH_REGISTER_COMPONENT(GameLaunch);
-#define GLYPH_REGISTER_COMPONENT(T) \
-    static const bool glyph_registered_##T = ::engine::ComponentRegistry::Register<T>()
 
 // Finds assets named in data files: (package path, expected type name or empty) -> asset or nullptr.
 using AssetResolver = std::function<std::shared_ptr<Object>(const std::string& path, std::string_view type)>;

@@ -2,7 +2,7 @@
 #include "engine/Texture.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(Texture) {
+void BindTextureClasses() {
     using namespace engine;
     lua::Class<Texture>("Engine.Texture")
         .Base<Object>()

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "scripting/ScriptCipher.h"
 #include "binding/LuaEnv.h"
 #include "binding/NativeModules.h"

@@ -459,6 +459,5 @@ void CombineTexture::DragPass() {
     }
 }
 
-GLYPH_REGISTER_COMPONENT(CombineTexture);
 
 }  // namespace game

@@ -33,7 +33,7 @@ std::vector<std::optional<TrieNodeRef>> ChildrenOf(const TrieNodeRef& r) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Game) {
+void BindGameClasses() {
     lua::Class<TrieNodeRef>("TrieNode")
         .Property("Children", &ChildrenOf)
         .Property("IsEndOfWord", [](TrieNodeRef& r) { return r.node->IsEndOfWord; },

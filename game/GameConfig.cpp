@@ -159,6 +159,5 @@ void GameConfig::_parseCardFile(const std::string& kConfig, std::string_view fil
 
 void GameConfig::_parseDelayFile(const std::string&) {}
 
-GLYPH_REGISTER_COMPONENT(GameConfig);
 
 }  // namespace game

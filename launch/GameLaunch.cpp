@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.h"
 #include "scripting/XLuaManager.h"
 
-GLYPH_REGISTER_COMPONENT(GameLaunch);
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/GameObject.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 
 class GameLaunch : public engine::MonoBehaviour {
     GLYPH_OBJECT(GameLaunch, MonoBehaviour)

@@ -2,6 +2,6 @@
 #include "launch/GameLaunch.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(GameLaunch) {
+void BindGameLaunchClasses() {
     lua::Class<GameLaunch>("GameLaunch").Base<engine::MonoBehaviour>().Field("appConst", &GameLaunch::appConst);
 }

@@ -29,7 +29,7 @@ SocketHandler GetHandler(const Networks::SharedHandler<void(NetworkBase*, int, c
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Net) {
+void BindNetClasses() {
     lua::Class<MemoryStream>("System.IO.MemoryStream")
         .Property("Position", &MemoryStream::Position, [](MemoryStream& s, int64_t p) { s.SetPosition(p); })
         .Property("Length", &MemoryStream::Length)

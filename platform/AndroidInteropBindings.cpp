@@ -2,7 +2,7 @@
 #include "platform/AndroidInterop.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(AndroidInterop) {
+void BindAndroidInteropClasses() {
     using namespace platform;
     lua::Class<AndroidJavaObject>("Engine.AndroidJavaObject")
         .Ctor<std::string>()

@@ -4,7 +4,6 @@
 
 #include "engine/Serialization.h"
 
-GLYPH_REGISTER_COMPONENT(Reporter);
 
 void Reporter::Deserialize(const nlohmann::json& fields, engine::SerializationContext&) {
     if (fields.contains("remoteDebug") && fields["remoteDebug"].is_boolean()) remoteDebug = fields["remoteDebug"].get<bool>();

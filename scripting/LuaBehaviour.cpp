@@ -12,10 +12,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(LuaBehaviour);
-GLYPH_REGISTER_COMPONENT(LuaInject);
-GLYPH_REGISTER_COMPONENT(XLuaObject);
-GLYPH_REGISTER_COMPONENT(LuaGOPrint);
 
 namespace {
 

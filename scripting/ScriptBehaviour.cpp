@@ -6,12 +6,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(ApplicationBehaviour);
-GLYPH_REGISTER_COMPONENT(CollisionBehaviour);
-GLYPH_REGISTER_COMPONENT(Collision2DBehaviour);
-GLYPH_REGISTER_COMPONENT(TriggerBehaviour);
-GLYPH_REGISTER_COMPONENT(Trigger2DBehaviour);
-GLYPH_REGISTER_COMPONENT(MouseBehaviour);
 
 struct ScriptBehaviourBase::Held {
     lua::Table self;

@@ -7,7 +7,7 @@ namespace {
 struct XxteaClass {};
 }  // namespace
 
-GLYPH_LUA_BINDINGS(ScriptCipher) {
+void BindScriptCipherClasses() {
     lua::Class<XxteaClass>("XXTEA")
         .Static("Encrypt", [](std::string_view data, std::string_view key) { return script_cipher::XxteaEncrypt(data, key); })
         .Static("Decrypt", [](std::string_view data, std::string_view key) { return script_cipher::XxteaDecrypt(data, key); });

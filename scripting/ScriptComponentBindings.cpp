@@ -17,7 +17,7 @@ void BindRelay(const char* name) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(ScriptComponents) {
+void BindScriptComponentsClasses() {
     lua::Class<Injection2>("Injection2")
         .Ctor<>()
         .Field("name", &Injection2::name)

@@ -6,9 +6,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(ButtonEventInterceptor);
-GLYPH_REGISTER_COMPONENT(TouchEventCallLua);
-GLYPH_REGISTER_COMPONENT(TouchEventPass);
 
 namespace {
 

@@ -2,15 +2,14 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
-#include "ads/EventAnalyze.h"
 #include "assets/AssetBundleUtility.h"
 #include "core/GameUtility.h"
 #include "core/Logger.h"
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
-#include "launch/AppConst.h"
-#include "platform/Reporter.h"
+#include "core/AppConst.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/LuaUpdater.h"
 #include "scripting/ScriptCipher.h"
@@ -97,7 +96,7 @@ void XLuaManager::InitLuaEnv() {
     // The host's steps of the error conversion: an information line and a crash report.
     luaEnv->SetErrorHook([](const std::string& text) {
         engine::Debug::Log("---cs-PostLuaException--" + text);
-        EventAnalyze::LogError(text);
+        Logger::ReportError(text);
     });
     if (AppConst::LuaEncrypt == EncryptMode::SIGNATURE) {
         auto key = std::make_shared<script_cipher::PublicKey>(AppConst::publickey);
@@ -153,16 +152,26 @@ void XLuaManager::SafeDoString(const std::string& scriptContent) {
 
 void XLuaManager::LoadScript(const std::string& scriptName) { SafeDoString(FormatText("require('{0}')", {scriptName})); }
 
+namespace {
+XLuaManager::RemoteDebugSource& DebugSource() {
+    static XLuaManager::RemoteDebugSource source;
+    return source;
+}
+}  // namespace
+
+void XLuaManager::SetRemoteDebugSource(RemoteDebugSource source) { DebugSource() = std::move(source); }
+
 void XLuaManager::StartDebugger() {
-    Reporter* reporter = engine::FindObjectOfType<Reporter>();
-    if (!reporter || !reporter->isActiveAndEnabled() || !reporter->remoteDebug) return;
+    if (!DebugSource()) return;
+    std::optional<RemoteDebugSettings> settings = DebugSource()();
+    if (!settings) return;
     // The viewer's texts go into Lua code: the address as a quoted string, the port as a number only.
     int port = 0;
-    if (!ParsePort(reporter->debugPort, port)) {
-        Logger::LogError("XLuaManager: remote debugger not started, port is not a number: " + reporter->debugPort);
+    if (!ParsePort(settings->port, port)) {
+        Logger::LogError("XLuaManager: remote debugger not started, port is not a number: " + settings->port);
         return;
     }
-    SafeDoString("require('Debugger.LuaPanda').start(" + LuaQuoted(reporter->debugAddress) + "," + std::to_string(port) + ")");
+    SafeDoString("require('Debugger.LuaPanda').start(" + LuaQuoted(settings->address) + "," + std::to_string(port) + ")");
 }
 
 void XLuaManager::OnInit() {

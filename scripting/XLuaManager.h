@@ -3,6 +3,7 @@
 // modules from the asset cache, runs the fixed host texts (common module, game entry, hotfix,
 // life-cycle calls, remote debugger), keeps the periodic maintenance going and can rebuild the
 // environment. Main thread only.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,16 @@ public:
     // Development loaders: files below <data folder>/OtherLuaScripts or /LuaScripts.
     static std::optional<std::string> OtherLuaScriptsLoader(std::string& filepath);
     static std::optional<std::string> FrameworkLoader(std::string& filepath);
+
+    // The remote script debugger the scripts start with: address text and port text as typed into the
+    // on-screen log viewer. The source is asked once the scripts have started; nullopt means none.
+    // The launch folder installs the viewer as the source.
+    struct RemoteDebugSettings {
+        std::string address;
+        std::string port;
+    };
+    using RemoteDebugSource = std::function<std::optional<RemoteDebugSettings>()>;
+    static void SetRemoteDebugSource(RemoteDebugSource source);
 
 protected:
     void Init() override;

@@ -2,7 +2,7 @@
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(XLuaManager) {
+void BindXLuaManagerClasses() {
     lua::Class<lua::Env>("XLua.LuaEnv")
         .Method("DoString", [](lua::Env& e, const std::string& text, const std::string& chunk) {
             e.DoString(text, chunk.empty() ? "chunk" : chunk);

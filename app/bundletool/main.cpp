@@ -34,6 +34,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "host/HostModules.h"
 
 namespace fs = std::filesystem;
 using AssetBundles::AssetBundleConfig;
@@ -332,6 +333,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::Install();
     try {
         return Run(argc, argv);
     } catch (const Failure& f) {

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "host/HostModules.h"
 
 #ifndef GLYPH_DEFAULT_PACKAGED_DIR
 #define GLYPH_DEFAULT_PACKAGED_DIR "examples/game/packaged"
@@ -52,6 +53,7 @@ bool NeedValue(int i, int argc, const char* opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::Install();
     std::string data = GLYPH_DEFAULT_PACKAGED_DIR;
     std::string run = GLYPH_DEFAULT_RUN_DIR;
     std::string writable, cache, scene = "Launch";

@@ -11,10 +11,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(BoxCollider);
-GLYPH_REGISTER_COMPONENT(SphereCollider);
-GLYPH_REGISTER_COMPONENT(BoxCollider2D);
-GLYPH_REGISTER_COMPONENT(CircleCollider2D);
 
 bool Physics::queriesHitTriggers = true;
 bool Physics2D::queriesHitTriggers = true;

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(Camera);
 
 namespace {
 std::vector<Handle<Camera>>& Enabled() {

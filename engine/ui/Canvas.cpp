@@ -14,8 +14,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(Canvas);
-GLYPH_REGISTER_COMPONENT(CanvasScaler);
 
 // ---------------------------------------------------------------- SortingLayer
 

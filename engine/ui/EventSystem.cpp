@@ -13,9 +13,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(EventSystem);
-GLYPH_REGISTER_COMPONENT(StandaloneInputModule);
-GLYPH_REGISTER_COMPONENT(EventTrigger);
 
 namespace {
 template <class T>

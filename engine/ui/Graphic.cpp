@@ -117,7 +117,6 @@ void Graphic::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
 
 // ---------------------------------------------------------------- Image
 
-GLYPH_REGISTER_COMPONENT(Image);
 
 void Image::set_fillAmount(float f) {
     fillAmount_ = std::clamp(f, 0.0f, 1.0f);
@@ -159,7 +158,6 @@ void Image::Deserialize(const nlohmann::json& f, SerializationContext& ctx) {
 
 // ---------------------------------------------------------------- Text
 
-GLYPH_REGISTER_COMPONENT(Text);
 
 void Text::set_text(const std::string& t) {
     if (t == text_) return;

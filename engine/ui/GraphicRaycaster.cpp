@@ -15,7 +15,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(GraphicRaycaster);
 
 Canvas* GraphicRaycaster::canvas() const { return GetComponent<Canvas>(); }
 

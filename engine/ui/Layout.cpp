@@ -10,10 +10,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(HorizontalLayoutGroup);
-GLYPH_REGISTER_COMPONENT(VerticalLayoutGroup);
-GLYPH_REGISTER_COMPONENT(GridLayoutGroup);
-GLYPH_REGISTER_COMPONENT(ContentSizeFitter);
 
 namespace {
 float SizeOn(const RectTransform* rt, int axis) { return axis ? rt->rect().height : rt->rect().width; }

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(RectTransform);
 
 namespace {
 int g_changeDepth = 0;

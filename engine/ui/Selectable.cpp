@@ -14,15 +14,6 @@
 
 namespace engine {
 
-GLYPH_REGISTER_COMPONENT(Selectable);
-GLYPH_REGISTER_COMPONENT(Button);
-GLYPH_REGISTER_COMPONENT(Toggle);
-GLYPH_REGISTER_COMPONENT(ToggleGroup);
-GLYPH_REGISTER_COMPONENT(Scrollbar);
-GLYPH_REGISTER_COMPONENT(ScrollRect);
-GLYPH_REGISTER_COMPONENT(Slider);
-GLYPH_REGISTER_COMPONENT(InputField);
-GLYPH_REGISTER_COMPONENT(Dropdown);
 
 namespace {
 bool IsLeft(const PointerEventData* d) { return d && d->button == PointerEventData::InputButton::Left; }

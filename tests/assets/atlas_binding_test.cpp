@@ -8,7 +8,7 @@
 #include "assets/SpriteAtlasBinding.h"
 #include "engine/Serialization.h"
 #include "engine/SpriteAtlas.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 using namespace AssetBundles;
 using engine::LogType;

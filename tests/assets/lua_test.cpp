@@ -3,7 +3,7 @@
 
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleManager.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "assets/Manifest.h"
 #include "assets/ResourceAsyncOperation.h"
 #include "engine/AssetBundle.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 using namespace AssetBundles;
 using engine::LogType;

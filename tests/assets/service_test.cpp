@@ -15,8 +15,8 @@
 #include "engine/Material.h"
 #include "engine/Serialization.h"
 #include "engine/SpriteAtlas.h"
-#include "engine/Testing.h"
-#include "launch/AppConst.h"
+#include "tests/support/Testing.h"
+#include "core/AppConst.h"
 
 using namespace AssetBundles;
 using engine::LogType;

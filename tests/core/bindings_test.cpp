@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameUtility.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"

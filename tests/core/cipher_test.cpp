@@ -10,7 +10,7 @@
 
 #include "core/BuildSettings.h"
 #include "core/GameUtility.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace fs = std::filesystem;
 using GU = GameUtility;

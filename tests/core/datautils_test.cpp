@@ -3,7 +3,7 @@
 
 #include "core/BuildUtils.h"
 #include "core/DataUtils.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace {
 std::vector<uint8_t> B(std::string_view s) { return {s.begin(), s.end()}; }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "core/GameUtility.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "core/GameUtility.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace fs = std::filesystem;
 using engine::testing::LogCapture;

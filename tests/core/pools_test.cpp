@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Pools.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace {
 

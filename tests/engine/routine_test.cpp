@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 using namespace engine;
 

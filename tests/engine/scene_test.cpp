@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 using namespace engine;
 
@@ -28,7 +28,7 @@ public:
         if (f.contains("target")) target = ctx.ResolveObject(f["target"]);
     }
 };
-GLYPH_REGISTER_COMPONENT(Marker);
+[[maybe_unused]] const bool kMarkerRegistered = engine::ComponentRegistry::Register<Marker>();
 
 const char* kLaunch = R"({
   "name": "Launch",

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/BuildSettings.h"
-#include "engine/Testing.h"
-#include "launch/AppConst.h"
+#include "tests/support/Testing.h"
+#include "core/AppConst.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "ads/FireBaseMono.h"
 #include "core/Logger.h"
 #include "core/LoggerHelper.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "platform/AnalyticsService.h"
 
 using engine::LogType;

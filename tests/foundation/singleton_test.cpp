@@ -4,7 +4,7 @@
 #include "core/MonoSingleton.h"
 #include "core/Singleton.h"
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         seenInInit = Instance();  // the creation step registers before Init
     }
 };
-GLYPH_REGISTER_COMPONENT(AudioService);
+[[maybe_unused]] const bool kAudioServiceRegistered = engine::ComponentRegistry::Register<AudioService>();
 
 class NetService : public MonoSingleton<NetService> {
     GLYPH_OBJECT(NetService, MonoBehaviour)

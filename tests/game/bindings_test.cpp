@@ -5,7 +5,7 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/Rendering.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "game/CombineTexture.h"
 #include "game/DictSearch.h"
 #include "binding/LuaEnv.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Rendering.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "game/CombineTexture.h"
 
 using engine::Color;

@@ -5,7 +5,7 @@
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "game/GameConfig.h"
 
 using engine::LogType;

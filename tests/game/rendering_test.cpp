@@ -7,7 +7,7 @@
 #include "engine/Mesh.h"
 #include "engine/Rendering.h"
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 
 using namespace engine;
 

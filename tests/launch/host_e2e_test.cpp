@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "engine/AssetBundle.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/support/Process.h"
 
 namespace fs = std::filesystem;

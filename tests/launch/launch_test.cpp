@@ -5,9 +5,9 @@
 #include <regex>
 
 #include "assets/AssetBundleManager.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Canvas.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "launch/GameLaunch.h"
 #include "scripting/XLuaManager.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "net/GetCountry.h"
 #include "net/IPv6SupportMidleware.h"
 #include "net/NetworkManager.h"

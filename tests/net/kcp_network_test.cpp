@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/net/KcpTestServer.h"
 #include "tests/net/NetTestUtil.h"
 

@@ -3,7 +3,7 @@
 
 #include "tests/support/LuaTest.h"
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "net/NetworkManager.h"
 #include "binding/LuaEnv.h"
 #include "tests/net/KcpTestServer.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/net/NetTestUtil.h"
 #include "tests/webrequest/LocalHttpServer.h"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/net/NetTestUtil.h"
 
 using namespace net_test;

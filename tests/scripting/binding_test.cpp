@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 
 namespace {
@@ -54,7 +54,9 @@ public:
 
 }  // namespace
 
-GLYPH_LUA_BINDINGS(BindingTest) {
+void BindBindingTestClasses();
+[[maybe_unused]] const bool kBindingTestRegistered = lua::Registry::AddRegistrar(&BindBindingTestClasses);
+void BindBindingTestClasses() {
     lua::Enum<Shade>("Test.Shade").Value("Light", Shade::Light).Value("Dark", Shade::Dark);
     lua::Class<Counter>("Test.Counter")
         .Ctor<>()

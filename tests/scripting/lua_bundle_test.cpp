@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/AssetBundle.h"
-#include "engine/Testing.h"
-#include "launch/AppConst.h"
+#include "tests/support/Testing.h"
+#include "core/AppConst.h"
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
 #include "tests/scripting/LuaTestSupport.h"

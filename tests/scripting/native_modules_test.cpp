@@ -2,7 +2,7 @@
 // JSON codec, and the modules this build does not have.
 #include <gtest/gtest.h>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 #include "binding/NativeModules.h"
 

@@ -6,9 +6,9 @@
 
 #include "ads/FireBaseMono.h"
 #include "core/Logger.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/detail/World.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "platform/Reporter.h"
 #include "scripting/LuaUpdater.h"
 #include "scripting/ScriptCipher.h"

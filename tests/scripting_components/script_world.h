@@ -12,7 +12,7 @@
 
 #include "engine/Application.h"
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/support/UiObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -20,7 +20,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/XLuaManager.h"

@@ -27,7 +27,7 @@ public:
     void OnMove(AxisEventData*) override { Note("Move"); }
     void OnSubmit(BaseEventData*) override { Note("Submit"); }
 };
-GLYPH_REGISTER_COMPONENT(Recorder);
+[[maybe_unused]] const bool kRecorderRegistered = engine::ComponentRegistry::Register<Recorder>();
 
 // Clicks only.
 class ClickRecorder : public MonoBehaviour, public IPointerClickHandler {
@@ -35,7 +35,7 @@ class ClickRecorder : public MonoBehaviour, public IPointerClickHandler {
 public:
     void OnPointerClick(PointerEventData*) override { g_env->DoString("note('" + name() + ":Click')"); }
 };
-GLYPH_REGISTER_COMPONENT(ClickRecorder);
+[[maybe_unused]] const bool kClickRecorderRegistered = engine::ComponentRegistry::Register<ClickRecorder>();
 
 class UiRelayTest : public ScriptWorld {
 protected:

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 
 namespace glyph_test {

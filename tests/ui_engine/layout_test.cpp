@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"

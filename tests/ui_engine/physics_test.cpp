@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Input.h"

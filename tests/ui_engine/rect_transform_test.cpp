@@ -6,7 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Serialization.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -1,7 +1,7 @@
 // The text generator's fixed-advance layout: wrapping, alignment, glyph quads and truncation.
 #include <gtest/gtest.h>
 
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Canvas.h"

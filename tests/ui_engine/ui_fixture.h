@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/support/UiObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -14,7 +14,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "tests/webrequest/LocalHttpServer.h"
 
 using engine::WebRequest;

@@ -113,7 +113,7 @@ std::vector<Vector3> Corners(const RectTransform& rt, bool world) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(EngineUi) {
+void BindEngineUiClasses() {
     lua::Class<RectTransform>("Engine.RectTransform")
         .Base<Transform>()
         .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
@@ -217,7 +217,6 @@ GLYPH_LUA_BINDINGS(EngineUi) {
         .Static("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
         .Static("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
 
-    lua::Class<Material>("Engine.Material").Base<Object>();
 
     lua::Class<Graphic>("Engine.UI.Graphic")
         .Base<MonoBehaviour>()

@@ -1,9 +1,9 @@
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 
 #include <nlohmann/json.hpp>
 
 #include "core/BuildSettings.h"
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "engine/GameObject.h"
 
 std::string AppConst::xxteakey = build_settings::kXxteaKey;

@@ -42,7 +42,7 @@ std::string VecText(const Vector3& v) {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Engine) {
+void BindEngineClasses() {
     lua::Class<Object>("Engine.Object")
         .Raw("IsNull", &IsNull)
         .Property("name", [](Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })

@@ -1,4 +1,4 @@
-#include "core/Format.h"
+#include "engine/Format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // Lua bindings of the launch configuration: AppConst with its copies, EncryptMode, URLSetting and
 // MACRO_DEFINE.
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "binding/LuaEnv.h"
 
-GLYPH_LUA_BINDINGS(Launch) {
+void BindAppConstClasses() {
     lua::Enum<EncryptMode>("EncryptMode")
         .Value("NONE", EncryptMode::NONE)
         .Value("XXTEA", EncryptMode::XXTEA)

@@ -1,0 +1,8 @@
+#include "launch/LaunchModule.h"
+
+// One function per bindings file of the folder, each defined in that file.
+void BindGameLaunchClasses();
+
+void BindLaunch() {
+    BindGameLaunchClasses();
+}
