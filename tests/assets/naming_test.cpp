@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "../webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleUtility.h"
 #include "assets/AssetsPathMapping.h"

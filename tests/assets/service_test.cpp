@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "../webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "AssetTestSupport.h"
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleUtility.h"

@@ -6,7 +6,7 @@
 #include "net/IPv6SupportMidleware.h"
 #include "net/NetworkManager.h"
 #include "tests/net/NetTestUtil.h"
-#include "tests/webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using engine::testing::LogCapture;
 using engine::testing::ScopedEngine;

@@ -8,7 +8,7 @@
 #include "binding/LuaEnv.h"
 #include "tests/net/KcpTestServer.h"
 #include "tests/net/NetTestUtil.h"
-#include "tests/webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/Application.h"
 #include "tests/support/Testing.h"
 #include "tests/net/NetTestUtil.h"
-#include "tests/webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using engine::WebRequest;
 using engine::testing::LogCapture;

@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "tests/support/Testing.h"
-#include "tests/webrequest/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 using engine::WebRequest;
 using engine::testing::ScopedEngine;
