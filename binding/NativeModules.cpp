@@ -7,7 +7,7 @@
 
 #include "binding/LuaEnv.h"
 
-// Debian's lpeg (C), calling the C-named API of the C++ Lua build (scripting/module.cmake).
+// Debian's lpeg (C), calling the C-named API of the C++ Lua build (binding/CMakeLists.txt).
 extern "C" int luaopen_lpeg(lua_State* L);
 
 namespace lua {

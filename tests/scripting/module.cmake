@@ -1,6 +1,6 @@
 # Script-module fixtures made by an independent generator (XXTEA in Python, signatures by openssl).
 set(_lua_fx ${CMAKE_BINARY_DIR}/fixtures/lua)
-file(GLOB_RECURSE _lua_fx_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/binding/*.lua)
+file(GLOB_RECURSE _lua_fx_src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripting/lua/*.lua)
 add_custom_command(OUTPUT ${_lua_fx}/stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${_lua_fx}
     COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/scripting/make_lua_fixtures.py
