@@ -338,6 +338,8 @@ void Engine::Reset(const EngineConfig& cfg) {
     nw.fixedDeltaTime = cfg.fixedDeltaTime;
     extern void ResetPlatformState();
     ResetPlatformState();
+    extern void ResetTweenService();
+    ResetTweenService();
 }
 
 void Engine::Shutdown() {
