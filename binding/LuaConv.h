@@ -11,17 +11,21 @@
 //   std::map<string, T>  table with string keys
 //   std::optional<T>     nil or T
 //   FormatArg            any value (for composite-format arguments)
-//   lua::Ref/Table/Function   the Lua value itself
-//   std::function<Sig>   a Lua function (a delegate of that signature) or nil
+//   lua::Ref/Table/Function   the Lua value itself (binding/LuaRef.h)
+//   std::function<Sig>   a Lua function (a delegate of that signature) or nil (binding/LuaClass.h)
 //   T*, Handle<T>, shared_ptr<T>   host object of a bound class, or nil
 //   other classes by value     a copy of a bound value type
+//
+// Check and Get leave the stack as they find it; Push leaves one value.
 #include <map>
 #include <type_traits>
 #include <unordered_map>
 
 #include "engine/Format.h"
 #include "engine/Object.h"
-#include "binding/LuaCore.h"
+#include "binding/LuaErrors.h"
+#include "binding/LuaStack.h"
+#include "binding/detail/Objects.h"
 
 namespace lua {
 
@@ -31,115 +35,11 @@ class Function;
 template <class T, class = void>
 struct Conv;
 
-// ---------- type helpers ----------
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<engine::Handle<T>> : std::true_type {};
-template <class T> struct IsStdFunction : std::false_type {};
-template <class R, class... A> struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
-template <class V, class H, class E, class A> struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
-
-template <class T>
-inline constexpr bool kIsEngineObject = std::is_base_of_v<engine::Object, T>;
-
 // Remaining arguments of a call, converted to T (the last parameter only).
 template <class T>
 struct Rest : std::vector<T> {};
-template <class T> struct IsRest : std::false_type {};
-template <class T> struct IsRest<Rest<T>> : std::true_type {};
-
-template <class T>
-const ClassInfo* ClassOf() {
-    static const ClassInfo* cached = nullptr;
-    if (!cached) cached = Registry::Get().Find(typeid(T));
-    return cached;
-}
 
 inline bool IsNilOrNone(lua_State* L, int i) { return lua_type(L, i) <= LUA_TNIL; }
-
-// The host pointer of a box as T (null when the box's class does not reach T or it is destroyed).
-template <class T>
-T* CastBox(const ObjectBox* b) {
-    if (!b) return nullptr;
-    if constexpr (kIsEngineObject<T>) {
-        engine::Object* o = b->engineObject();
-        if (!o) return nullptr;
-        if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::Object>) return o;
-        else return dynamic_cast<T*>(o);
-    } else {
-        return static_cast<T*>(BoxCast(b, ClassOf<std::remove_cv_t<T>>()));
-    }
-}
-
-// Whether a box may stand for a T argument (a destroyed engine object may: it arrives as null).
-template <class T>
-bool BoxReaches(const ObjectBox* b) {
-    if (!b) return false;
-    if constexpr (kIsEngineObject<T>) {
-        if (b->hold != Hold::Engine) return false;
-        const ClassInfo* target = ClassOf<std::remove_cv_t<T>>();
-        if (target)
-            for (const ClassInfo* c = b->cls; c; c = c->base)
-                if (c == target) return true;
-        engine::Object* o = b->engineObject();
-        return o ? dynamic_cast<T*>(o) != nullptr : false;
-    } else {
-        return BoxCast(b, ClassOf<std::remove_cv_t<T>>()) != nullptr;
-    }
-}
-
-template <class T, class = void>
-struct HasWeakFromThis : std::false_type {};
-template <class T>
-struct HasWeakFromThis<T, std::void_t<decltype(std::declval<T&>().weak_from_this())>> : std::true_type {};
-
-[[noreturn]] void RaiseUnbound(lua_State* L, const char* typeName);
-
-template <class T>
-void PushObject(lua_State* L, T* p) {
-    if (!p) { lua_pushnil(L); return; }
-    using U = std::remove_cv_t<T>;
-    if constexpr (kIsEngineObject<U>) {
-        PushEngineObject(L, const_cast<engine::Object*>(static_cast<const engine::Object*>(p)));
-    } else {
-        const ClassInfo* cls = nullptr;
-        void* raw = const_cast<U*>(p);
-        if constexpr (std::is_polymorphic_v<U>) {
-            if (const ClassInfo* dyn = Registry::Get().Find(typeid(*p))) { cls = dyn; raw = dynamic_cast<void*>(const_cast<U*>(p)); }
-        }
-        if (!cls) cls = ClassOf<U>();
-        if (!cls) RaiseUnbound(L, typeid(U).name());
-        std::shared_ptr<void> strong;
-        if constexpr (HasWeakFromThis<U>::value) strong = const_cast<U*>(p)->weak_from_this().lock();
-        PushPlainObject(L, cls, raw, std::move(strong));
-    }
-}
-
-template <class T>
-void PushShared(lua_State* L, const std::shared_ptr<T>& p) {
-    if (!p) { lua_pushnil(L); return; }
-    using U = std::remove_cv_t<T>;
-    if constexpr (kIsEngineObject<U>) {
-        auto o = std::static_pointer_cast<engine::Object>(std::const_pointer_cast<U>(p));
-        PushEngineObject(L, o.get(), o);
-    } else {
-        const ClassInfo* cls = nullptr;
-        void* raw = const_cast<U*>(p.get());
-        if constexpr (std::is_polymorphic_v<U>) {
-            if (const ClassInfo* dyn = Registry::Get().Find(typeid(*p))) { cls = dyn; raw = dynamic_cast<void*>(const_cast<U*>(p.get())); }
-        }
-        if (!cls) cls = ClassOf<U>();
-        if (!cls) RaiseUnbound(L, typeid(U).name());
-        PushPlainObject(L, cls, raw, std::const_pointer_cast<U>(p));
-    }
-}
 
 // ---------- scalars ----------
 template <>
@@ -242,6 +142,7 @@ struct Conv<FormatArg> {
             case LUA_TNIL:
             case LUA_TNONE: return FormatArg();
             default: {
+                StackGuard guard(L);
                 size_t n = 0;
                 const char* s = luaL_tolstring(L, i, &n);
                 std::string text(s, n);
@@ -269,6 +170,7 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
     static bool Check(lua_State* L, int i) {
         if (IsNilOrNone(L, i)) return true;
         if (!lua_istable(L, i)) return false;
+        StackGuard guard(L);
         int idx = lua_absindex(L, i);
         lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
         for (lua_Integer k = 1; k <= n; ++k) {
@@ -282,6 +184,7 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
     static std::vector<T, A> Get(lua_State* L, int i) {
         std::vector<T, A> out;
         if (!lua_istable(L, i)) return out;
+        StackGuard guard(L);
         int idx = lua_absindex(L, i);
         lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));
         out.reserve(static_cast<size_t>(n));
@@ -293,6 +196,7 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
         return out;
     }
     static void Push(lua_State* L, const std::vector<T, A>& v) {
+        StackGuard guard(L, 1);
         lua_createtable(L, static_cast<int>(v.size()), 0);
         lua_Integer k = 1;
         for (const auto& e : v) {
@@ -303,12 +207,13 @@ struct Conv<std::vector<T, A>, std::enable_if_t<!std::is_same_v<T, uint8_t>>> {
 };
 
 template <class M>
-struct Conv<M, std::enable_if_t<IsStringMap<M>::value>> {
+struct Conv<M, std::enable_if_t<detail::IsStringMap<M>::value>> {
     using V = typename M::mapped_type;
     static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || lua_istable(L, i); }
     static M Get(lua_State* L, int i) {
         M out;
         if (!lua_istable(L, i)) return out;
+        StackGuard guard(L);
         int idx = lua_absindex(L, i);
         lua_pushnil(L);
         while (lua_next(L, idx)) {
@@ -319,6 +224,7 @@ struct Conv<M, std::enable_if_t<IsStringMap<M>::value>> {
         return out;
     }
     static void Push(lua_State* L, const M& m) {
+        StackGuard guard(L, 1);
         lua_createtable(L, 0, static_cast<int>(m.size()));
         for (const auto& [k, v] : m) {
             Conv<std::string>::Push(L, k);
@@ -330,7 +236,7 @@ struct Conv<M, std::enable_if_t<IsStringMap<M>::value>> {
 
 // A type argument: a class table (typeof(CS.Ns.T) or CS.Ns.T) or a type name.
 struct TypeArg {
-    const ClassInfo* cls = nullptr;
+    const detail::ClassInfo* cls = nullptr;
     std::string name;  // the class's short name, or the text given
 };
 template <>
@@ -338,6 +244,7 @@ struct Conv<TypeArg> {
     static bool Check(lua_State* L, int i) {
         if (lua_type(L, i) == LUA_TSTRING) return true;
         if (!lua_istable(L, i)) return false;
+        StackGuard guard(L);
         lua_getfield(L, i, "__type");
         bool ok = lua_islightuserdata(L, -1);
         lua_pop(L, 1);
@@ -351,8 +258,9 @@ struct Conv<TypeArg> {
             if (t.cls) t.name = t.cls->name;
             return t;
         }
+        StackGuard guard(L);
         lua_getfield(L, i, "__type");
-        t.cls = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+        t.cls = static_cast<const detail::ClassInfo*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
         if (t.cls) t.name = t.cls->name;
         return t;
@@ -364,16 +272,16 @@ struct Conv<TypeArg> {
 template <class T>
 struct Conv<T*, std::enable_if_t<std::is_class_v<T>>> {
     using U = std::remove_cv_t<T>;
-    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || BoxReaches<U>(ToBox(L, i)); }
-    static T* Get(lua_State* L, int i) { return CastBox<U>(ToBox(L, i)); }
-    static void Push(lua_State* L, T* p) { PushObject<U>(L, const_cast<U*>(p)); }
+    static bool Check(lua_State* L, int i) { return IsNilOrNone(L, i) || detail::BoxReaches<U>(detail::ToBox(L, i)); }
+    static T* Get(lua_State* L, int i) { return detail::CastBox<U>(detail::ToBox(L, i)); }
+    static void Push(lua_State* L, T* p) { detail::PushObject<U>(L, const_cast<U*>(p)); }
 };
 
 template <class T>
 struct Conv<engine::Handle<T>> {
     static bool Check(lua_State* L, int i) { return Conv<T*>::Check(L, i); }
     static engine::Handle<T> Get(lua_State* L, int i) { return engine::Handle<T>(Conv<T*>::Get(L, i)); }
-    static void Push(lua_State* L, const engine::Handle<T>& h) { PushObject<T>(L, h.get()); }
+    static void Push(lua_State* L, const engine::Handle<T>& h) { detail::PushObject<T>(L, h.get()); }
 };
 
 template <class T>
@@ -381,16 +289,16 @@ struct Conv<std::shared_ptr<T>> {
     using U = std::remove_cv_t<T>;
     static bool Check(lua_State* L, int i) { return Conv<U*>::Check(L, i); }
     static std::shared_ptr<T> Get(lua_State* L, int i) {
-        ObjectBox* b = ToBox(L, i);
-        U* p = CastBox<U>(b);
+        detail::ObjectBox* b = detail::ToBox(L, i);
+        U* p = detail::CastBox<U>(b);
         if (!p) return nullptr;
-        if constexpr (kIsEngineObject<U>) {
+        if constexpr (detail::kIsEngineObject<U>) {
             return std::shared_ptr<T>(b->weak.lock(), p);
         } else {
             return std::shared_ptr<T>(b->strong, p);  // non-owning when the box borrows
         }
     }
-    static void Push(lua_State* L, const std::shared_ptr<T>& p) { PushShared(L, p); }
+    static void Push(lua_State* L, const std::shared_ptr<T>& p) { detail::PushShared(L, p); }
 };
 
 // Any other class: a value type, copied in and out.
@@ -398,14 +306,14 @@ template <class T, class>
 struct Conv {
     static_assert(std::is_class_v<T>, "no Lua conversion for this type");
     static bool Check(lua_State* L, int i) {
-        ObjectBox* b = ToBox(L, i);
-        return b && BoxCast(b, ClassOf<T>()) != nullptr;
+        detail::ObjectBox* b = detail::ToBox(L, i);
+        return b && detail::BoxCast(b, detail::ClassOf<T>()) != nullptr;
     }
-    static T Get(lua_State* L, int i) { return *static_cast<T*>(BoxCast(ToBox(L, i), ClassOf<T>())); }
+    static T Get(lua_State* L, int i) { return *static_cast<T*>(detail::BoxCast(detail::ToBox(L, i), detail::ClassOf<T>())); }
     static void Push(lua_State* L, const T& v) {
-        const ClassInfo* cls = ClassOf<T>();
-        if (!cls) RaiseUnbound(L, typeid(T).name());
-        PushValueBox(L, cls, std::make_shared<T>(v));
+        const detail::ClassInfo* cls = detail::ClassOf<T>();
+        if (!cls) detail::RaiseUnbound(L, typeid(T).name());
+        detail::PushValueBox(L, cls, std::make_shared<T>(v));
     }
 };
 

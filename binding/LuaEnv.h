@@ -1,6 +1,12 @@
 #pragma once
 // A Lua environment: one Lua state with the standard libraries, the CS root of every bound host
 // class, module loaders and native module openers. Main thread only.
+//
+// The public headers of the binding layer, for binding code anywhere in the host: this one (which
+// includes the others), LuaClass.h (classes, enumerations), LuaDefaults.h, LuaConv.h (conversions),
+// LuaRef.h (tables, functions, delegates), LuaStack.h (the stack-balance guard), LuaErrors.h,
+// LuaRegistry.h, HostEvent.h, NativeModules.h. What binding/detail/ declares (namespace
+// lua::detail) is the layer's machinery.
 #include "binding/LuaClass.h"
 
 namespace lua {
@@ -21,7 +27,8 @@ public:
     // Whether Lua code of this environment is running (a host call into it has not returned yet).
     bool running() const { return core_ && core_->depth > 0; }
     lua_State* state() const { return core_ ? core_->L : nullptr; }
-    const std::shared_ptr<EnvCore>& core() const { return core_; }
+    // The environment's machinery (for the binding layer); as an identity, it tells environments apart.
+    const std::shared_ptr<detail::EnvCore>& core() const { return core_; }
 
     // Runs a text under a chunk name. A Lua error arrives as LuaException (after the error
     // conversion); a host exception raised inside comes out unchanged.
@@ -31,6 +38,7 @@ public:
     T GetGlobal(const char* name) {
         if (!alive()) return T{};
         lua_State* L = core_->L;
+        StackGuard guard(L);
         lua_getglobal(L, name);
         T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
         lua_pop(L, 1);
@@ -39,6 +47,7 @@ public:
     template <class T>
     void SetGlobal(const char* name, const T& value) {
         if (!alive()) return;
+        StackGuard guard(core_->L);
         Conv<std::decay_t<T>>::Push(core_->L, value);
         lua_setglobal(core_->L, name);
     }
@@ -65,7 +74,7 @@ public:
 
 private:
     Env() = default;
-    std::shared_ptr<EnvCore> core_;
+    std::shared_ptr<detail::EnvCore> core_;
     std::vector<Loader> loaders_;
     const char* chunkMode_ = "bt";
     static int Searcher(lua_State* L);

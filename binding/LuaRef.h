@@ -6,9 +6,46 @@
 
 namespace lua {
 
+// A counted reference to one Lua value kept in the registry of its environment. Copies share the
+// slot; the slot is released when the last copy goes (from any thread: the release is queued).
+class Ref {
+public:
+    Ref() = default;
+    // Takes the value at idx of L.
+    Ref(lua_State* L, int idx);
+    bool valid() const { return slot_ != nullptr; }
+    explicit operator bool() const { return valid(); }
+    // Whether the environment of the value is still alive.
+    bool alive() const { return core() != nullptr; }
+    // The Lua state of the value's environment while it is alive, else null; main thread only.
+    lua_State* state() const;
+    // Pushes the value (nil when empty or the environment is gone). L must belong to the same environment.
+    void Push(lua_State* L) const;
+    int type() const;  // LUA_T*; LUA_TNONE when empty or gone
+    // Identity of the referenced value (lua_topointer), stable while the reference lives.
+    const void* identity() const { return slot_ ? slot_->ptr : nullptr; }
+    bool operator==(const Ref& o) const { return identity() == o.identity(); }
+
+    // The environment's machinery when it is still alive, else null (for the binding layer).
+    std::shared_ptr<detail::EnvCore> core() const;
+    // Pushes the value without checking the environment; only right after detail::AcquireForCall.
+    void PushUnchecked(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref); }
+
+protected:
+    struct Slot {
+        std::weak_ptr<detail::EnvCore> core;
+        int ref = LUA_NOREF;
+        const void* ptr = nullptr;
+        ~Slot();
+    };
+    std::shared_ptr<Slot> slot_;
+};
+
+namespace detail {
 // The environment of a reference, ready for a call from the host: null (after one log line) when
 // the call is made off the main thread or the environment is gone.
 std::shared_ptr<EnvCore> AcquireForCall(const Ref& r, const char* what);
+}  // namespace detail
 
 class Table : public Ref {
 public:
@@ -17,41 +54,41 @@ public:
 
     template <class T, class K>
     T Get(const K& key) const {
-        auto core = AcquireForCall(*this, "table read");
+        auto core = detail::AcquireForCall(*this, "table read");
         if (!core || type() != LUA_TTABLE) return T{};
         lua_State* L = core->L;
-        int top = lua_gettop(L);
+        StackGuard guard(L);
         Push(L);
         PushKey(L, key);
         lua_gettable(L, -2);
         T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
-        lua_settop(L, top);
+        lua_pop(L, 2);
         return out;
     }
     template <class K, class V>
     void Set(const K& key, const V& value) const {
-        auto core = AcquireForCall(*this, "table write");
+        auto core = detail::AcquireForCall(*this, "table write");
         if (!core || type() != LUA_TTABLE) return;
         lua_State* L = core->L;
-        int top = lua_gettop(L);
+        StackGuard guard(L);
         Push(L);
         PushKey(L, key);
         Conv<std::decay_t<V>>::Push(L, value);
         lua_settable(L, -3);
-        lua_settop(L, top);
+        lua_pop(L, 1);
     }
     // Type of the value under key (LUA_TNIL when absent).
     template <class K>
     int TypeOf(const K& key) const {
-        auto core = AcquireForCall(*this, "table read");
+        auto core = detail::AcquireForCall(*this, "table read");
         if (!core || type() != LUA_TTABLE) return LUA_TNONE;
         lua_State* L = core->L;
-        int top = lua_gettop(L);
+        StackGuard guard(L);
         Push(L);
         PushKey(L, key);
         lua_gettable(L, -2);
         int t = lua_type(L, -1);
-        lua_settop(L, top);
+        lua_pop(L, 2);
         return t;
     }
     template <class K>
@@ -79,23 +116,24 @@ struct Delegate<R(A...)> {
     Ref fn;
 
     R operator()(A... args) const {
-        auto core = AcquireForCall(fn, "delegate");
+        auto core = detail::AcquireForCall(fn, "delegate");
         if (!core) {
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
         lua_State* L = core->L;
-        int top = lua_gettop(L);
-        EnvCore::PushTraceHandler(L);
+        StackGuard guard(L);
+        int handler = lua_gettop(L) + 1;
+        detail::EnvCore::PushTraceHandler(L);
         fn.PushUnchecked(L);
         (Conv<std::decay_t<A>>::Push(L, args), ...);
-        core->PCallWithHandler(top + 1, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+        core->PCallWithHandler(handler, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
         if constexpr (std::is_void_v<R>) {
-            lua_settop(L, top);
+            lua_pop(L, 1);  // the handler
         } else {
             using D = std::decay_t<R>;
             R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
-            lua_settop(L, top);
+            lua_pop(L, 2);  // the result and the handler
             return out;
         }
     }

@@ -26,6 +26,7 @@ constexpr int kMaxDepth = 128;
 nlohmann::json ToJson(lua_State* L, int idx, int depth) {
     if (depth > kMaxDepth) luaL_error(L, "rapidjson.encode: nesting too deep (reference cycle?)");
     luaL_checkstack(L, 4, "rapidjson.encode: nesting too deep");
+    StackGuard guard(L);
     idx = lua_absindex(L, idx);
     switch (lua_type(L, idx)) {
         case LUA_TNIL: return nullptr;
@@ -91,6 +92,7 @@ nlohmann::json ToJson(lua_State* L, int idx, int depth) {
 void PushJson(lua_State* L, const nlohmann::json& j, int depth) {
     if (depth > kMaxDepth) luaL_error(L, "rapidjson.decode: nesting too deep");
     luaL_checkstack(L, 4, "rapidjson.decode: nesting too deep");
+    StackGuard guard(L, 1);
     switch (j.type()) {
         case nlohmann::json::value_t::null: lua_pushlightuserdata(L, nullptr); return;
         case nlohmann::json::value_t::boolean: lua_pushboolean(L, j.get<bool>()); return;
@@ -126,29 +128,32 @@ void PushJson(lua_State* L, const nlohmann::json& j, int depth) {
 
 int JsonEncode(lua_State* L) {
     luaL_checkany(L, 1);
+    StackGuard guard(L);
     std::string text;
     {
         nlohmann::json j = ToJson(L, 1, 0);
         text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     lua_pushlstring(L, text.data(), text.size());
-    return 1;
+    return guard.Results(1);
 }
 
 int JsonDecode(lua_State* L) {
     size_t n = 0;
     const char* s = luaL_checklstring(L, 1, &n);
+    StackGuard guard(L);
     nlohmann::json j = nlohmann::json::parse(s, s + n, nullptr, false);
     if (j.is_discarded()) {
         lua_pushnil(L);
         lua_pushstring(L, "rapidjson.decode: malformed JSON text");
-        return 2;
+        return guard.Results(2);
     }
     PushJson(L, j, 0);
-    return 1;
+    return guard.Results(1);
 }
 
 int OpenRapidjson(lua_State* L) {
+    StackGuard guard(L);
     lua_newtable(L);
     lua_pushcfunction(L, JsonEncode);
     lua_setfield(L, -2, "encode");
@@ -156,7 +161,7 @@ int OpenRapidjson(lua_State* L) {
     lua_setfield(L, -2, "decode");
     lua_pushlightuserdata(L, nullptr);
     lua_setfield(L, -2, "null");
-    return 1;
+    return guard.Results(1);
 }
 
 }  // namespace

@@ -5,15 +5,17 @@
 #include "engine/GameObject.h"
 #include "engine/Serialization.h"
 #include "binding/LuaEnv.h"
+#include "binding/detail/Core.h"  // IsNull reads the box itself: a destroyed object has no live pointer
 
 namespace {
 using namespace engine;
 
 // IsNull works on every engine object, also a destroyed one (where other members raise).
 int IsNull(lua_State* L) {
-    lua::ObjectBox* b = lua::ToBox(L, 1);
+    lua::StackGuard guard(L);
+    lua::detail::ObjectBox* b = lua::detail::ToBox(L, 1);
     lua_pushboolean(L, !b || b->isNull());
-    return 1;
+    return guard.Results(1);
 }
 
 Component* FindComponent(GameObject& go, const lua::TypeArg& t) { return go.GetComponent(t.name); }

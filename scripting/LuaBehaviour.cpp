@@ -17,8 +17,8 @@ namespace {
 
 // The environment the binding components last took from the host. Held weakly: once the host
 // restarts, the old environment is never used again, and maintenance waits for the next wake.
-std::weak_ptr<lua::EnvCore> g_behaviourEnv;
-std::weak_ptr<lua::EnvCore> g_injectEnv;
+std::weak_ptr<void> g_behaviourEnv;
+std::weak_ptr<void> g_injectEnv;
 
 using TableFn = std::function<void(lua::Table)>;
 using VectorFn = std::function<void(lua::Table, Vector3)>;

@@ -3,9 +3,9 @@
 namespace scripting {
 
 lua::Table AsTable(const lua::Ref& r) {
-    auto core = r.core();
-    if (!core || r.type() != LUA_TTABLE) return {};
-    lua_State* L = core->L;
+    lua_State* L = r.state();
+    if (!L || r.type() != LUA_TTABLE) return {};
+    lua::StackGuard guard(L);
     r.Push(L);
     lua::Table t(L, -1);
     lua_pop(L, 1);
@@ -13,9 +13,9 @@ lua::Table AsTable(const lua::Ref& r) {
 }
 
 lua::Ref GlobalOf(const lua::Ref& envOf, const std::string& name) {
-    auto core = envOf.core();
-    if (!core) return {};
-    lua_State* L = core->L;
+    lua_State* L = envOf.state();
+    if (!L) return {};
+    lua::StackGuard guard(L);
     lua_getglobal(L, name.c_str());
     lua::Ref r(L, -1);
     lua_pop(L, 1);
@@ -23,9 +23,9 @@ lua::Ref GlobalOf(const lua::Ref& envOf, const std::string& name) {
 }
 
 bool IsTrue(const lua::Ref& r) {
-    auto core = r.core();
-    if (!core || r.type() != LUA_TBOOLEAN) return false;
-    lua_State* L = core->L;
+    lua_State* L = r.state();
+    if (!L || r.type() != LUA_TBOOLEAN) return false;
+    lua::StackGuard guard(L);
     r.Push(L);
     bool v = lua_toboolean(L, -1) != 0;
     lua_pop(L, 1);
@@ -33,9 +33,9 @@ bool IsTrue(const lua::Ref& r) {
 }
 
 std::string TypeName(const lua::Ref& r) {
-    auto core = r.core();
-    if (!core) return "nil";
-    return lua_typename(core->L, r.type() < LUA_TNIL ? LUA_TNIL : r.type());
+    lua_State* L = r.state();
+    if (!L) return "nil";
+    return lua_typename(L, r.type() < LUA_TNIL ? LUA_TNIL : r.type());
 }
 
 }  // namespace scripting

@@ -11,7 +11,7 @@ lua::Table AsTable(const lua::Ref& r);
 // The global named name in the environment of the reference (nil when the environment is gone).
 lua::Ref GlobalOf(const lua::Ref& envOf, const std::string& name);
 // Whether the reference's environment is alive (calls into a dead one are skipped silently).
-inline bool Live(const lua::Ref& r) { return r.valid() && r.core() != nullptr; }
+inline bool Live(const lua::Ref& r) { return r.alive(); }
 // Whether the value is the boolean true.
 bool IsTrue(const lua::Ref& r);
 // Lua's name of the value's type ("nil", "number", ...).

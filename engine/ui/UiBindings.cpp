@@ -66,6 +66,7 @@ bool Arg(lua_State* L, int i, T& out) {
 
 // Members with a value-type out parameter: the result, then the out value.
 int ScreenPointToLocalPointInRectangle(lua_State* L) {
+    lua::StackGuard guard(L);
     RectTransform* rt = nullptr;
     Vector2 sp;
     Camera* cam = nullptr;
@@ -75,10 +76,11 @@ int ScreenPointToLocalPointInRectangle(lua_State* L) {
     bool ok = RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, sp, cam, local);
     lua_pushboolean(L, ok);
     lua::Conv<Vector2>::Push(L, local);
-    return 2;
+    return guard.Results(2);
 }
 
 int ScreenPointToWorldPointInRectangle(lua_State* L) {
+    lua::StackGuard guard(L);
     RectTransform* rt = nullptr;
     Vector2 sp;
     Camera* cam = nullptr;
@@ -88,11 +90,12 @@ int ScreenPointToWorldPointInRectangle(lua_State* L) {
     bool ok = RectTransformUtility::ScreenPointToWorldPointInRectangle(rt, sp, cam, world);
     lua_pushboolean(L, ok);
     lua::Conv<Vector3>::Push(L, world);
-    return 2;
+    return guard.Results(2);
 }
 
 // Physics.Raycast(ray[, maxDistance[, layerMask]]) -> hit, hit record
 int PhysicsRaycast(lua_State* L) {
+    lua::StackGuard guard(L);
     Ray ray;
     float dist = Physics::Infinity;
     int mask = Physics::AllLayers;
@@ -102,7 +105,7 @@ int PhysicsRaycast(lua_State* L) {
     bool ok = Physics::Raycast(ray, hit, dist, mask);
     lua_pushboolean(L, ok);
     lua::Conv<RaycastHit>::Push(L, hit);
-    return 2;
+    return guard.Results(2);
 }
 
 std::vector<Vector3> Corners(const RectTransform& rt, bool world) {

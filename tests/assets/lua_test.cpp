@@ -5,6 +5,7 @@
 #include "assets/AssetBundleManager.h"
 #include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
+#include "tests/support/LuaStackCheck.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "binding/LuaEnv.h"
+#include "binding/LuaRegistry.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct SecondOfAName {};
 
 TEST(BindingRegistry, OneTypeUnderTwoNamesOrTwoTypesUnderOneNameIsRefused) {
     lua::Registry& r = lua::Registry::Get();
-    lua::ClassInfo& first = r.Declare(typeid(Twice), "RegistryTest.Twice");
+    auto& first = r.Declare(typeid(Twice), "RegistryTest.Twice");
     // Declaring again under the same name adds to the same class (several files may bind members).
     EXPECT_EQ(&r.Declare(typeid(Twice), "RegistryTest.Twice"), &first);
     EXPECT_THROW(r.Declare(typeid(Twice), "RegistryTest.Other"), std::logic_error);

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"
 #include "binding/LuaEnv.h"
+#include "tests/support/LuaStackCheck.h"
 
 namespace {
 

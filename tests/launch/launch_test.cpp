@@ -10,6 +10,7 @@
 #include "core/AppConst.h"
 #include "launch/GameLaunch.h"
 #include "scripting/XLuaManager.h"
+#include "tests/support/LuaStackCheck.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Serialization.h"
 #include "tests/support/Testing.h"
+#include "tests/support/LuaStackCheck.h"
 #include "tests/support/UiObjects.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"

@@ -1,6 +1,8 @@
 #pragma once
-// Core types of the Lua binding layer: the per-environment state, references to Lua values, the
-// errors that cross between Lua and the host, and the descriptions of bound host classes.
+// Machinery of the Lua binding layer, for the layer's own headers and sources: the per-environment
+// state, the boxes that carry host objects, the descriptions of bound classes and their callable
+// members, and the raw pushes. Binding code outside binding/ uses the public headers instead
+// (binding/LuaClass.h, LuaConv.h, LuaRef.h, LuaEnv.h, LuaStack.h).
 //
 // The host links the C++ build of Lua 5.3: Lua errors are C++ exceptions, so the Lua headers are
 // included without extern "C".
@@ -16,33 +18,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
+#include "binding/LuaErrors.h"
+#include "binding/LuaStack.h"
+
 namespace engine { class Object; }
 
-namespace lua {
-
-// A Lua error that reached the host: its text (the error value's text form) and the stack trace.
-class LuaException : public std::runtime_error {
-public:
-    LuaException(const std::string& message, std::string stackTrace)
-        : std::runtime_error(message), trace_(std::move(stackTrace)) {}
-    std::string message() const { return what(); }
-    const std::string& stackTrace() const { return trace_; }
-
-private:
-    std::string trace_;
-};
-
-// Thrown by a module loader to fail the require with this text.
-class ScriptError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace lua::detail {
 
 struct ClassInfo;
 
@@ -61,7 +47,7 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // Releases queued reference slots; main thread.
     void DrainUnrefs();
     // lua_pcall with the stack-trace handler; on failure converts the error and throws.
-    // The function and its arguments are on the stack.
+    // The function and its arguments are on the stack; nresults is a count (not LUA_MULTRET).
     void PCall(int nargs, int nresults);
     // The same with the stack-trace handler already pushed at handlerIdx (below the function); on
     // success the results sit above the handler, which stays.
@@ -71,36 +57,6 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     [[noreturn]] void ThrowError(int status);
 
     static EnvCore* From(lua_State* L) { return *static_cast<EnvCore**>(lua_getextraspace(L)); }
-};
-
-// A counted reference to one Lua value kept in the registry of its environment. Copies share the
-// slot; the slot is released when the last copy goes (from any thread: the release is queued).
-class Ref {
-public:
-    Ref() = default;
-    // Takes the value at idx of L.
-    Ref(lua_State* L, int idx);
-    bool valid() const { return slot_ != nullptr; }
-    explicit operator bool() const { return valid(); }
-    // The environment when it is still alive, else null.
-    std::shared_ptr<EnvCore> core() const;
-    // Pushes the value (nil when empty or the environment is gone). L must belong to the same environment.
-    void Push(lua_State* L) const;
-    // Pushes the value without checking the environment; only right after AcquireForCall.
-    void PushUnchecked(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref); }
-    int type() const;  // LUA_T*; LUA_TNONE when empty or gone
-    // Identity of the referenced value (lua_topointer), stable while the reference lives.
-    const void* identity() const { return slot_ ? slot_->ptr : nullptr; }
-    bool operator==(const Ref& o) const { return identity() == o.identity(); }
-
-protected:
-    struct Slot {
-        std::weak_ptr<EnvCore> core;
-        int ref = LUA_NOREF;
-        const void* ptr = nullptr;
-        ~Slot();
-    };
-    std::shared_ptr<Slot> slot_;
 };
 
 // The ways a host object is held by its Lua value.
@@ -165,32 +121,7 @@ struct ClassInfo {
     std::map<std::string, lua_CFunction> rawMethods, rawStatics;
 };
 
-// Every bound class of the program. The host's folders declare theirs when the host is installed
-// (host/HostModules.cpp); declaring one host type under a second name, or two types under one name,
-// throws std::logic_error. AddRegistrar queues a function that declares classes when the next
-// environment is built (tests add their own classes this way).
-class Registry {
-public:
-    static Registry& Get();
-    static bool AddRegistrar(void (*fn)());
-    // Runs pending registrars and resolves bases; called by every environment build.
-    void Prepare();
-
-    ClassInfo& Declare(std::type_index type, std::string_view fullName);
-    const ClassInfo* Find(std::type_index type) const;
-    const ClassInfo* FindByName(std::string_view fullName) const;
-    // The most derived bound engine class of a live engine object.
-    const ClassInfo* ForEngineObject(engine::Object* o);
-    const std::vector<std::unique_ptr<ClassInfo>>& classes() const { return classes_; }
-
-private:
-    std::vector<std::unique_ptr<ClassInfo>> classes_;
-    std::map<std::type_index, ClassInfo*> byType_;
-    std::map<std::string, ClassInfo*, std::less<>> byName_;
-    std::map<std::type_index, const ClassInfo*> dynamicCache_;
-    std::vector<void (*)()> pending_;
-    bool preparing_ = false;
-};
+ClassInfo& DeclareClass(std::type_index type, std::string_view fullName);
 
 // Cast of a box to a class pointer: walks the box's class chain up to target. Null when the box's
 // class does not reach target or the box is a destroyed engine object.
@@ -204,12 +135,10 @@ void PushValueBox(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> valu
 // A host exception as a Lua error value, and back.
 void PushHostException(lua_State* L, std::exception_ptr e);
 std::exception_ptr ToHostException(lua_State* L, int idx);
-// Inside a catch (...): whether the exception in flight is Lua's own error unwinding (the C++ build
-// of Lua throws for its errors); such an exception must be rethrown, never handled.
-bool IsLuaUnwind();
 
 // Raises the invalid-arguments error of a member (never returns).
 [[noreturn]] void RaiseBadArgs(lua_State* L, const MemberSet& m);
 [[noreturn]] void RaiseDeadSelf(lua_State* L, const MemberSet& m);
+[[noreturn]] void RaiseUnbound(lua_State* L, const char* typeName);
 
-}  // namespace lua
+}  // namespace lua::detail

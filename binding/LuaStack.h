@@ -1,0 +1,59 @@
+#pragma once
+// The stack-balance guard of hand-written Lua stack code. Every piece of code in the host that
+// pushes and pops on a Lua stack by hand declares, with a guard, what it leaves behind:
+//
+//   lua::StackGuard guard(L);          // this block leaves the stack as it found it
+//   lua::StackGuard guard(L, 1);       // this block leaves one value (a push)
+//   return guard.Results(2);           // a C function: exactly its two results above its arguments
+//
+// When the block ends with a different top, the guard reports the imbalance with the place of the
+// guard: debug builds abort, release builds log an error line, and the test programs install a
+// handler that fails the running test. Leaving by an exception (a Lua error or a host exception) is
+// not checked: Lua resets the stack of the protected call it unwinds to.
+#include <lua.h>
+
+#include <exception>
+#include <functional>
+#include <source_location>
+#include <string>
+
+namespace lua {
+
+class StackGuard {
+public:
+    explicit StackGuard(lua_State* L, int delta = 0, std::source_location where = std::source_location::current())
+        : L_(L), start_(lua_gettop(L)), delta_(delta), unwinding_(std::uncaught_exceptions()), where_(where) {}
+    ~StackGuard() {
+        if (std::uncaught_exceptions() != unwinding_) return;
+        int top = lua_gettop(L_);
+        if (top != start_ + delta_) Report(top);
+    }
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+
+    // Changes the declared change of the whole block (known only once the block has run).
+    void Expect(int delta) { delta_ = delta; }
+    // Counts from the stack as it is now, e.g. after a C function has dropped its arguments.
+    void Rebase() { start_ = lua_gettop(L_); delta_ = 0; }
+    // The results of a C function: n values above the stack as the guard counts it; returns n.
+    int Results(int n) {
+        delta_ = n;
+        return n;
+    }
+
+private:
+    void Report(int top) const;
+    lua_State* L_;
+    int start_;
+    int delta_;
+    int unwinding_;
+    std::source_location where_;
+};
+
+// What an imbalance does. The handler gets one line naming the place and both tops; a null handler
+// restores the default (abort in debug builds, an error line in the log otherwise). Returns the
+// handler it replaces.
+using StackFaultHandler = std::function<void(const std::string&)>;
+StackFaultHandler SetStackFaultHandler(StackFaultHandler handler);
+
+}  // namespace lua

@@ -1,0 +1,323 @@
+#pragma once
+// Machinery of the class builder: the signature of a bound callable, how each parameter is read
+// from Lua, the overload that converts, calls through the exception boundary and pushes the
+// results, and host functions handed to Lua as values.
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "binding/LuaDefaults.h"
+#include "binding/LuaRef.h"
+#include "binding/detail/HostCall.h"
+
+namespace lua::detail {
+
+// ---------- function signatures ----------
+template <class F>
+struct FnSig : FnSig<decltype(&std::decay_t<F>::operator())> { static constexpr bool memberFn = false; };
+template <class R, class... A>
+struct FnSig<R (*)(A...)> { using Ret = R; using Args = std::tuple<A...>; using Class = void; static constexpr bool memberFn = false; };
+template <class R, class... A>
+struct FnSig<R (*)(A...) noexcept> : FnSig<R (*)(A...)> {};
+template <class R, class C, class... A>
+struct FnSig<R (C::*)(A...)> { using Ret = R; using Args = std::tuple<A...>; using Class = C; static constexpr bool memberFn = true; };
+template <class R, class C, class... A>
+struct FnSig<R (C::*)(A...) const> { using Ret = R; using Args = std::tuple<A...>; using Class = C; static constexpr bool memberFn = true; };
+template <class R, class C, class... A>
+struct FnSig<R (C::*)(A...) noexcept> : FnSig<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnSig<R (C::*)(A...) const noexcept> : FnSig<R (C::*)(A...) const> {};
+
+template <class T> struct IsRest : std::false_type {};
+template <class T> struct IsRest<Rest<T>> : std::true_type {};
+
+template <class T> using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
+
+// Types that a non-const reference parameter returns as an extra result.
+template <class V>
+inline constexpr bool kOutType = std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string> ||
+                                 IsVector<V>::value || IsOptional<V>::value || IsStringMap<V>::value;
+
+// How one parameter P is read from Lua.
+template <class P>
+struct Param {
+    using V = Bare<P>;
+    static constexpr bool isRest = IsRest<V>::value;
+    static constexpr bool isOut = std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>> && kOutType<V>;
+    // Class references that are not copies: objects passed by reference.
+    static constexpr bool byPtr = std::is_reference_v<P> && std::is_class_v<V> && !kOutType<V> && !isRest &&
+                                  (kIsEngineObject<V> || !std::is_copy_constructible_v<V> ||
+                                   !std::is_const_v<std::remove_reference_t<P>>);
+    using C = std::conditional_t<byPtr, V*, V>;
+    using Storage = C;
+
+    static bool Match(lua_State* L, int i) {
+        if constexpr (byPtr) return !IsNilOrNone(L, i) && Conv<C>::Check(L, i);
+        else return Conv<C>::Check(L, i);
+    }
+    static bool Get(lua_State* L, int i, Storage& s) {
+        if (!Conv<C>::Check(L, i)) return false;
+        s = Conv<C>::Get(L, i);
+        if constexpr (byPtr) return s != nullptr;
+        return true;
+    }
+    static P Pass(Storage& s) {
+        if constexpr (byPtr) return *s;
+        else if constexpr (std::is_rvalue_reference_v<P>) return std::move(s);
+        else return s;
+    }
+};
+
+template <class P>
+inline constexpr bool kParamIsRest = IsRest<Bare<P>>::value;
+
+// Self of an instance member: the host pointer of argument `first`.
+template <class S>
+int GetSelf(lua_State* L, int first, S*& self) {
+    ObjectBox* b = ToBox(L, first);
+    if (!b) return Invoker::kBadArgs;
+    if (b->isNull()) return Invoker::kDeadSelf;
+    self = CastBox<S>(b);
+    return self ? 0 : Invoker::kBadArgs;
+}
+
+template <class R>
+void PushResult(lua_State* L, R&& r) {
+    using D = std::decay_t<R>;
+    if constexpr (std::is_lvalue_reference_v<R> && std::is_class_v<D> && (kIsEngineObject<D> || !std::is_copy_constructible_v<D>))
+        Conv<D*>::Push(L, &r);
+    else
+        Conv<D>::Push(L, r);
+}
+
+// One overload: a callable with Self (void for statics), its parameters Ps and defaults Defs.
+template <class Fn, class Self, bool SelfIsFirstParam, class R, class Defs, class... Ps>
+struct Overload final : Invoker {
+    Fn fn;
+    Defs defs;
+    Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) {}
+
+    static constexpr int N = sizeof...(Ps);
+    static constexpr int ND = std::tuple_size_v<Defs>;
+    static constexpr bool kHasSelf = !std::is_void_v<Self>;
+    static constexpr bool kIsOut[] = {Param<Ps>::isOut..., false};
+    static constexpr bool kRest[] = {kParamIsRest<Ps>..., false};
+    static constexpr bool kHasRest = N > 0 && std::get<(N > 0 ? N - 1 : 0)>(std::make_tuple(kParamIsRest<Ps>..., false));
+    static_assert(ND <= N, "more defaults than parameters");
+
+    static constexpr bool Optional(int i) { return i >= N - ND || kIsOut[i] || kRest[i]; }
+
+    template <size_t K>
+    static constexpr bool DefaultFits() {
+        using P = Bare<std::tuple_element_t<N - ND + K, std::tuple<Ps...>>>;
+        using D = std::tuple_element_t<K, Defs>;
+        constexpr bool textOrFlag = std::is_same_v<P, bool> || std::is_same_v<P, std::string> ||
+                                    std::is_same_v<P, std::string_view> || std::is_same_v<P, const char*>;
+        if constexpr (textOrFlag) return std::is_same_v<D, NoneTag>;  // omitted texts are none, flags false
+        else return std::is_same_v<D, NoneTag> || std::is_convertible_v<D, P>;
+    }
+    template <size_t... K>
+    static constexpr bool AllDefaultsFit(std::index_sequence<K...>) { return (DefaultFits<K>() && ...); }
+    static_assert(AllDefaultsFit(std::make_index_sequence<ND>{}),
+                  "text and flag defaults must be lua::none; number defaults must convert");
+
+    bool Match(lua_State* L, int first, int nargs) const override {
+        if constexpr (kHasSelf) {
+            if (nargs < 1) return false;
+            ObjectBox* b = ToBox(L, first);
+            if (!b || (!b->isNull() && !CastBox<Self>(b))) return false;
+            ++first;
+            --nargs;
+        }
+        return MatchArgs(L, first, nargs, std::index_sequence_for<Ps...>{});
+    }
+
+    template <size_t... I>
+    static bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs, std::index_sequence<I...>) {
+        if (!kHasRest)
+            for (int k = N; k < nargs; ++k)
+                if (!IsNilOrNone(L, first + k)) return false;
+        return (MatchOne<I, Ps>(L, first, nargs) && ... && true);
+    }
+    template <size_t I, class P>
+    static bool MatchOne(lua_State* L, int first, int nargs) {
+        if constexpr (kParamIsRest<P>) {
+            return true;
+        } else {
+            int i = static_cast<int>(I);
+            if (i >= nargs) return Optional(i);
+            if (Optional(i) && IsNilOrNone(L, first + i)) return true;
+            return Param<P>::Match(L, first + i);
+        }
+    }
+
+    template <size_t I, class P>
+    bool GetOne(lua_State* L, int first, int nargs, typename Param<P>::Storage& s) const {
+        int i = static_cast<int>(I);
+        if constexpr (kParamIsRest<P>) {
+            using E = typename Bare<P>::value_type;
+            for (int k = i; k < nargs; ++k) {
+                if (!Conv<E>::Check(L, first + k)) return false;
+                s.push_back(Conv<E>::Get(L, first + k));
+            }
+            return true;
+        } else {
+            bool omitted = i >= nargs || (Optional(i) && IsNilOrNone(L, first + i));
+            if (!omitted) return Param<P>::Get(L, first + i, s);
+            if constexpr (static_cast<int>(I) >= N - ND) {
+                using D = std::tuple_element_t<I - (N - ND), Defs>;
+                if constexpr (std::is_same_v<D, NoneTag>) s = typename Param<P>::Storage{};
+                else s = static_cast<typename Param<P>::Storage>(std::get<I - (N - ND)>(defs));
+                return true;
+            } else {
+                if (!Optional(i)) return false;
+                s = typename Param<P>::Storage{};
+                return true;
+            }
+        }
+    }
+    template <size_t... I>
+    bool GetAll([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
+        return (GetOne<I, Ps>(L, first, nargs, std::get<I>(st)) && ... && true);
+    }
+
+    template <size_t... I>
+    decltype(auto) CallWith([[maybe_unused]] Self* self, [[maybe_unused]] std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) const {
+        if constexpr (!kHasSelf) return fn(Param<Ps>::Pass(std::get<I>(st))...);
+        else if constexpr (SelfIsFirstParam) return fn(*self, Param<Ps>::Pass(std::get<I>(st))...);
+        else return (self->*fn)(Param<Ps>::Pass(std::get<I>(st))...);
+    }
+
+    template <size_t... I>
+    static int PushOuts([[maybe_unused]] lua_State* L, std::tuple<typename Param<Ps>::Storage...>& st, std::index_sequence<I...>) {
+        int n = 0;
+        (
+            [&] {
+                if constexpr (Param<Ps>::isOut) {
+                    Conv<typename Param<Ps>::V>::Push(L, std::get<I>(st));
+                    ++n;
+                }
+            }(),
+            ...);
+        return n;
+    }
+
+    int Invoke(lua_State* L, int first, int nargs) const override {
+        using SelfPtr = std::conditional_t<kHasSelf, Self, char>;
+        SelfPtr* self = nullptr;
+        if constexpr (kHasSelf) {
+            if (nargs < 1) return kBadArgs;
+            if (int rc = GetSelf<Self>(L, first, self)) return rc;
+            ++first;
+            --nargs;
+        }
+        std::tuple<typename Param<Ps>::Storage...> st;
+        if (!GetAll(L, first, nargs, st, std::index_sequence_for<Ps...>{})) return kBadArgs;
+        auto call = [&]() -> decltype(auto) {
+            return CallWith(reinterpret_cast<Self*>(self), st, std::index_sequence_for<Ps...>{});
+        };
+        int nres = 0;
+        if constexpr (std::is_void_v<R>) {
+            CallHost(L, call);
+        } else {
+            PushResult<std::conditional_t<std::is_lvalue_reference_v<R>, R, std::decay_t<R>>>(L, CallHost(L, call));
+            nres = 1;
+        }
+        return nres + PushOuts(L, st, std::index_sequence_for<Ps...>{});
+    }
+};
+
+// Builds the overload of a static callable.
+template <class Fn, class Defs, class R, class... Ps>
+std::shared_ptr<Invoker> MakeStaticImpl(Fn f, Defs d, std::tuple<Ps...>*) {
+    return std::make_shared<Overload<Fn, void, false, R, Defs, Ps...>>(std::move(f), std::move(d));
+}
+template <class Fn, class Defs>
+std::shared_ptr<Invoker> MakeStatic(Fn f, Defs d) {
+    using S = FnSig<Fn>;
+    return MakeStaticImpl<Fn, Defs, typename S::Ret>(std::move(f), std::move(d), static_cast<typename S::Args*>(nullptr));
+}
+
+// Builds the overload of an instance member of T: a member function, or a callable whose first
+// parameter is T& or T*.
+template <class T, class Fn, class Defs, class R, class First, class... Ps>
+std::shared_ptr<Invoker> MakeLambdaInstance(Fn f, Defs d, std::tuple<First, Ps...>*) {
+    static_assert(std::is_same_v<Bare<First>, T> || std::is_same_v<Bare<First>, T*> ||
+                      std::is_base_of_v<std::remove_pointer_t<Bare<First>>, T>,
+                  "the first parameter of an instance callable is the object (T& or T*)");
+    if constexpr (std::is_pointer_v<Bare<First>>) {
+        auto wrapped = [f = std::move(f)](T& self, Ps... ps) -> R { return f(&self, std::forward<Ps>(ps)...); };
+        return std::make_shared<Overload<decltype(wrapped), T, true, R, Defs, Ps...>>(std::move(wrapped), std::move(d));
+    } else {
+        return std::make_shared<Overload<Fn, T, true, R, Defs, Ps...>>(std::move(f), std::move(d));
+    }
+}
+template <class T, class Fn, class Defs, class R, class... Ps>
+std::shared_ptr<Invoker> MakeMemberFn(Fn f, Defs d, std::tuple<Ps...>*) {
+    return std::make_shared<Overload<Fn, T, false, R, Defs, Ps...>>(std::move(f), std::move(d));
+}
+template <class T, class Fn, class Defs>
+std::shared_ptr<Invoker> MakeInstance(Fn f, Defs d) {
+    using S = FnSig<Fn>;
+    if constexpr (S::memberFn) {
+        static_assert(std::is_base_of_v<typename S::Class, T>, "member function of another class");
+        return MakeMemberFn<T, Fn, Defs, typename S::Ret>(std::move(f), std::move(d), static_cast<typename S::Args*>(nullptr));
+    } else {
+        return MakeLambdaInstance<T, Fn, Defs, typename S::Ret>(std::move(f), std::move(d), static_cast<typename S::Args*>(nullptr));
+    }
+}
+
+// ---------- host functions as Lua values ----------
+struct HostFunctionBase {
+    virtual ~HostFunctionBase() = default;
+    virtual int Call(lua_State* L) const = 0;  // arguments from index 1
+};
+template <class Sig>
+struct HostFunction;
+template <class R, class... A>
+struct HostFunction<R(A...)> final : HostFunctionBase {
+    std::function<R(A...)> fn;
+    std::shared_ptr<Invoker> inv;
+    explicit HostFunction(std::function<R(A...)> f) : fn(std::move(f)) {
+        inv = MakeStatic([this](A... a) -> R { return fn(std::forward<A>(a)...); }, std::tuple<>{});
+    }
+    int Call(lua_State* L) const override;
+};
+void PushHostFunction(lua_State* L, std::shared_ptr<HostFunctionBase> f);
+HostFunctionBase* ToHostFunction(lua_State* L, int idx);
+int CallHostFunctionChecked(lua_State* L, const Invoker& inv);
+
+template <class R, class... A>
+int HostFunction<R(A...)>::Call(lua_State* L) const { return CallHostFunctionChecked(L, *inv); }
+
+}  // namespace lua::detail
+
+namespace lua {
+
+// A script function as a std::function of any signature (a delegate), or a host function back.
+template <class R, class... A>
+struct Conv<std::function<R(A...)>> {
+    using F = std::function<R(A...)>;
+    static bool Check(lua_State* L, int i) {
+        if (IsNilOrNone(L, i) || lua_isfunction(L, i)) return true;
+        return dynamic_cast<detail::HostFunction<R(A...)>*>(detail::ToHostFunction(L, i)) != nullptr;
+    }
+    static F Get(lua_State* L, int i) {
+        if (lua_isfunction(L, i)) return F(Delegate<R(A...)>{Ref(L, i)});
+        if (auto* h = dynamic_cast<detail::HostFunction<R(A...)>*>(detail::ToHostFunction(L, i))) return h->fn;
+        return F();
+    }
+    static void Push(lua_State* L, const F& f) {
+        if (!f) { lua_pushnil(L); return; }
+        if (auto* d = f.template target<Delegate<R(A...)>>()) {
+            auto core = d->fn.core();
+            if (core && core.get() == detail::EnvCore::From(L)) { d->fn.Push(L); return; }
+        }
+        detail::PushHostFunction(L, std::make_shared<detail::HostFunction<R(A...)>>(f));
+    }
+};
+
+
+}  // namespace lua

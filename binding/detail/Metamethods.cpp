@@ -1,0 +1,195 @@
+// The metamethods of host objects and class tables: member lookup and dispatch to the overloads,
+// property reads and writes, enumeration casts, and the lifetime of boxes.
+#include <string>
+#include <string_view>
+
+#include "binding/detail/Internal.h"
+
+namespace lua::detail {
+
+namespace {
+
+int RaiseMissing(lua_State* L, const ClassInfo* cls, int keyIdx, bool isStatic) {
+    const char* key = lua_type(L, keyIdx) == LUA_TSTRING ? lua_tostring(L, keyIdx) : luaL_typename(L, keyIdx);
+    return luaL_error(L, "%s has no %smember '%s'", cls->fullName.c_str(), isStatic ? "static " : "", key);
+}
+
+// Runs a member set with its arguments at [first, top]; its results end up above them.
+int Dispatch(lua_State* L, const MemberSet* m, int first) {
+    StackGuard guard(L);
+    int nargs = lua_gettop(L) - first + 1;
+    const Invoker* chosen = nullptr;
+    if (m->overloads.size() == 1) {
+        chosen = m->overloads[0].get();
+    } else {
+        for (const auto& o : m->overloads)
+            if (o->Match(L, first, nargs)) { chosen = o.get(); break; }
+        if (!chosen) RaiseBadArgs(L, *m);
+    }
+    int rc = chosen->Invoke(L, first, nargs);
+    if (rc == Invoker::kDeadSelf) RaiseDeadSelf(L, *m);
+    if (rc < 0) RaiseBadArgs(L, *m);
+    return guard.Results(rc);
+}
+
+const MemberSet* MemberAt(lua_State* L, int idx) { return static_cast<const MemberSet*>(lua_touserdata(L, idx)); }
+const ClassInfo* ClassAt(lua_State* L, int idx) { return static_cast<const ClassInfo*>(lua_touserdata(L, idx)); }
+
+int HostExceptionToString(lua_State* L) {
+    StackGuard guard(L);
+    auto* e = static_cast<ExceptionBox*>(luaL_checkudata(L, 1, kHostExceptionMeta));
+    std::string text = ExceptionText(e->e);
+    lua_pushlstring(L, text.data(), text.size());
+    return guard.Results(1);
+}
+int HostExceptionGc(lua_State* L) {
+    static_cast<ExceptionBox*>(luaL_checkudata(L, 1, kHostExceptionMeta))->~ExceptionBox();
+    return 0;
+}
+int HostFunctionCall(lua_State* L) {
+    auto* f = static_cast<FunctionBox*>(luaL_checkudata(L, 1, kHostFunctionMeta));
+    auto keep = f->fn;
+    lua_remove(L, 1);
+    return keep->Call(L);
+}
+int HostFunctionGc(lua_State* L) {
+    static_cast<FunctionBox*>(luaL_checkudata(L, 1, kHostFunctionMeta))->~FunctionBox();
+    return 0;
+}
+
+}  // namespace
+
+int GcBox(lua_State* L) {
+    auto* u = static_cast<BoxUserdata*>(lua_touserdata(L, 1));
+    if (u && u->magic == kBoxMagic) {
+        u->box.~ObjectBox();
+        u->magic = 0;
+    }
+    return 0;
+}
+
+int BoxToString(lua_State* L) {
+    StackGuard guard(L);
+    ObjectBox* b = ToBox(L, 1);
+    if (!b) {
+        lua_pushstring(L, "?");
+    } else if (b->hold == Hold::Engine) {
+        engine::Object* o = b->engineObject();
+        if (!o) lua_pushstring(L, "null");
+        else lua_pushfstring(L, "%s (%s)", o->name().c_str(), b->cls->fullName.c_str());
+    } else {
+        lua_pushfstring(L, "%s: %p", b->cls->fullName.c_str(), b->ptr);
+    }
+    return guard.Results(1);
+}
+
+int BoxEq(lua_State* L) {
+    StackGuard guard(L);
+    ObjectBox* a = ToBox(L, 1);
+    ObjectBox* b = ToBox(L, 2);
+    lua_pushboolean(L, a && b && a->ptr == b->ptr);
+    return guard.Results(1);
+}
+
+int CallMember(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 1); }
+
+int CallCtor(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 2); }
+
+// __index of host objects. Upvalues: methods, getters, class.
+int InstIndex(lua_State* L) {
+    StackGuard guard(L);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return guard.Results(1);
+    lua_pop(L, 1);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(2)) == LUA_TLIGHTUSERDATA) {
+        const MemberSet* m = MemberAt(L, -1);
+        lua_settop(L, 1);  // self: the getter's only argument
+        guard.Rebase();
+        return guard.Results(Dispatch(L, m, 1));
+    }
+    return RaiseMissing(L, ClassAt(L, lua_upvalueindex(3)), 2, false);
+}
+
+// __index of class tables. Upvalues: static getters, class.
+int StaticIndex(lua_State* L) {
+    StackGuard guard(L);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+        const MemberSet* m = MemberAt(L, -1);
+        lua_settop(L, 0);  // a static getter takes no arguments
+        guard.Rebase();
+        return guard.Results(Dispatch(L, m, 1));
+    }
+    return RaiseMissing(L, ClassAt(L, lua_upvalueindex(2)), 2, true);
+}
+
+// __newindex of host objects and class tables. Upvalues: setters, getters, class.
+static int NewIndex(lua_State* L, bool isStatic) {
+    StackGuard guard(L);
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
+        const MemberSet* m = MemberAt(L, -1);
+        lua_pop(L, 1);
+        if (isStatic) lua_remove(L, 1);  // the class table: a static setter takes the value only
+        lua_remove(L, isStatic ? 1 : 2);   // the key
+        guard.Rebase();
+        lua_pop(L, Dispatch(L, m, 1));  // a setter's results are not used
+        return guard.Results(0);
+    }
+    lua_pop(L, 1);
+    const ClassInfo* cls = ClassAt(L, lua_upvalueindex(3));
+    lua_pushvalue(L, 2);
+    if (lua_rawget(L, lua_upvalueindex(2)) != LUA_TNIL)
+        return luaL_error(L, "%s.%s is read-only", cls->fullName.c_str(), lua_tostring(L, 2));
+    return RaiseMissing(L, cls, 2, isStatic);
+}
+
+int InstNewIndex(lua_State* L) { return NewIndex(L, false); }
+int StaticNewIndex(lua_State* L) { return NewIndex(L, true); }
+
+int EnumCastFrom(lua_State* L) {
+    StackGuard guard(L);
+    const ClassInfo* cls = ClassAt(L, lua_upvalueindex(1));
+    if (lua_type(L, 1) == LUA_TNUMBER) {
+        lua_Integer v = lua_tointeger(L, 1);
+        for (auto& [n, val] : cls->enumValues)
+            if (val == v) { lua_pushinteger(L, v); return guard.Results(1); }
+        return luaL_error(L, "%d is no member of %s", static_cast<int>(v), cls->fullName.c_str());
+    }
+    if (lua_type(L, 1) == LUA_TSTRING) {
+        std::string_view s = lua_tostring(L, 1);
+        for (auto& [n, val] : cls->enumValues)
+            if (n == s) { lua_pushinteger(L, val); return guard.Results(1); }
+        return luaL_error(L, "'%s' is no member of %s", lua_tostring(L, 1), cls->fullName.c_str());
+    }
+    return luaL_error(L, "invalid arguments to %s.__CastFrom", cls->fullName.c_str());
+}
+
+// typeof(CS.X): the class table itself stands for the type.
+int TypeOf(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_settop(L, 1);
+    return 1;
+}
+
+void RegisterHostMetatables(lua_State* L) {
+    StackGuard guard(L);
+    struct Meta {
+        const char* name;
+        const char* event;
+        lua_CFunction fn;
+        lua_CFunction gc;
+    };
+    for (const Meta& m : {Meta{kHostExceptionMeta, "__tostring", HostExceptionToString, HostExceptionGc},
+                          Meta{kHostFunctionMeta, "__call", HostFunctionCall, HostFunctionGc}}) {
+        luaL_newmetatable(L, m.name);
+        lua_pushcfunction(L, m.fn);
+        lua_setfield(L, -2, m.event);
+        lua_pushcfunction(L, m.gc);
+        lua_setfield(L, -2, "__gc");
+        lua_pop(L, 1);
+    }
+}
+
+}  // namespace lua::detail

@@ -1,0 +1,109 @@
+// Errors crossing between Lua and the host. Host to Lua: a kept host exception raised as a Lua
+// error (the boundary of detail/HostCall.h). Lua to host: protected calls with the stack-trace
+// handler, and the conversion of their error into a thrown LuaException (or the host exception
+// the error carries, unchanged).
+#include <cxxabi.h>
+
+#include <string>
+#include <string_view>
+
+#include "binding/detail/Internal.h"
+
+namespace lua::detail {
+
+namespace {
+// Message handler of host calls: records the stack trace, keeps the error value.
+int TraceHandler(lua_State* L) {
+    StackGuard guard(L);
+    EnvCore* core = EnvCore::From(L);
+    if (ToHostException(L, 1)) return 1;
+    luaL_traceback(L, L, nullptr, 1);
+    if (core) core->lastTrace = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return 1;  // the error value, at 1
+}
+}  // namespace
+
+bool IsLuaUnwind() {
+    const std::type_info* t = abi::__cxa_current_exception_type();
+    return t && std::string_view(t->name()) == "P11lua_longjmp";
+}
+
+void RaiseHostException(lua_State* L, std::exception_ptr e) {
+    PushHostException(L, std::move(e));
+    lua_error(L);
+    std::abort();  // not reached
+}
+
+std::string ExceptionText(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "host exception";
+    }
+}
+
+std::string SafeText(lua_State* L, int idx) {
+    StackGuard guard(L);
+    idx = lua_absindex(L, idx);
+    int t = lua_type(L, idx);
+    if (t == LUA_TSTRING || t == LUA_TNUMBER) {
+        size_t n = 0;
+        lua_pushvalue(L, idx);
+        const char* s = lua_tolstring(L, -1, &n);
+        std::string out(s, n);
+        lua_pop(L, 1);
+        return out;
+    }
+    if (t == LUA_TBOOLEAN) return lua_toboolean(L, idx) ? "true" : "false";
+    if (t <= LUA_TNIL) return "nil";
+    lua_pushcfunction(L, [](lua_State* S) -> int {
+        luaL_tolstring(S, 1, nullptr);
+        return 1;
+    });
+    lua_pushvalue(L, idx);
+    std::string out;
+    if (lua_pcall(L, 1, 1, 0) == LUA_OK && lua_type(L, -1) == LUA_TSTRING) out = lua_tostring(L, -1);
+    else out = std::string(luaL_typename(L, idx));
+    lua_pop(L, 1);
+    return out;
+}
+
+void EnvCore::PCall(int nargs, int nresults) {
+    StackGuard guard(L, nresults - nargs - 1);
+    int handlerIdx = lua_gettop(L) - nargs;
+    PushTraceHandler(L);
+    lua_insert(L, handlerIdx);
+    PCallWithHandler(handlerIdx, nargs, nresults);
+    lua_remove(L, handlerIdx);
+}
+
+void EnvCore::PushTraceHandler(lua_State* S) { lua_pushcfunction(S, TraceHandler); }
+
+void EnvCore::PCallWithHandler(int handlerIdx, int nargs, int nresults) {
+    StackGuard guard(L, nresults - nargs - 1);
+    ++depth;
+    int status = lua_pcall(L, nargs, nresults, handlerIdx);
+    --depth;
+    if (status != LUA_OK) {
+        lua_remove(L, handlerIdx);
+        ThrowError(status);
+    }
+}
+
+void EnvCore::ThrowError(int status) {
+    if (std::exception_ptr e = ToHostException(L, -1)) {
+        lua_pop(L, 1);
+        std::rethrow_exception(e);
+    }
+    std::string text = lua_type(L, -1) <= LUA_TNIL ? std::string("Unknown Lua Error") : SafeText(L, -1);
+    lua_pop(L, 1);
+    std::string trace = status == LUA_ERRRUN ? lastTrace : std::string();
+    lastTrace.clear();
+    if (onError) onError(text);
+    throw LuaException(text, trace);
+}
+
+}  // namespace lua::detail
