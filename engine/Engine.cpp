@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/detail/World.h"
+#include "engine/ui/GUI.h"
 
 namespace engine {
 namespace detail {
@@ -100,6 +101,7 @@ struct Access {
     static void Update(Behaviour* b) { CallGuarded(b, "Update", [b] { b->Update(); }); }
     static void LateUpdate(Behaviour* b) { CallGuarded(b, "LateUpdate", [b] { b->LateUpdate(); }); }
     static void FixedUpdate(Behaviour* b) { CallGuarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); }
+    static void OnGUI(Behaviour* b, IOnGUI* g) { CallGuarded(b, "OnGUI", [g] { g->OnGUI(); }); }
     static void FinishOp(AsyncOperation* op) { op->Finish(); }
     static void SetProgress(AsyncOperation* op, float p) { op->progress_ = p; }
 };
@@ -396,6 +398,15 @@ static void RunPendingStarts() {
 extern void AdvanceSceneLoads();
 extern void SavePrefsIfDirty();
 
+void GUI::RunPass() {
+    detail::BeginGuiPass();
+    auto list = detail::LiveBehaviours<Behaviour>();
+    std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
+    for (auto& h : hs)
+        if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled())
+            if (auto* g = dynamic_cast<IOnGUI*>(b)) Access::OnGUI(b, g);
+}
+
 void Engine::Step(float dt) {
     auto& w = W();
     if (dt < 0) dt = 0;
@@ -452,6 +463,7 @@ void Engine::Step(float dt) {
         for (auto& h : hs)
             if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled()) Access::LateUpdate(b);
     }
+    GUI::RunPass();
     detail::RunRoutines(true);
     RunHooks(FramePhase::EndOfFrame);
 

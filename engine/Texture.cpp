@@ -246,6 +246,12 @@ void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
     p.free.push_back(rt);
 }
 
+bool RenderTexture::IsReleasedTemporary(const std::shared_ptr<RenderTexture>& rt) {
+    TemporaryPool& p = Pool();
+    std::lock_guard<std::mutex> lock(p.mu);
+    return rt && std::find(p.free.begin(), p.free.end(), rt) != p.free.end();
+}
+
 int RenderTexture::temporariesInUse() {
     std::lock_guard<std::mutex> lock(Pool().mu);
     return static_cast<int>(Pool().used.size());

@@ -105,6 +105,9 @@ public:
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, const Color32& c);
     void Fill(const Color32& c);
+    // Every pixel, rows from the bottom (what blits read and write).
+    const std::vector<Color32>& pixels() const { return pixels_; }
+    std::vector<Color32>& mutablePixels() { return pixels_; }
     // Marks the contents undefined (cleared to zero here).
     void DiscardContents();
 
@@ -116,6 +119,8 @@ public:
     static std::shared_ptr<RenderTexture> GetTemporary(int w, int h, int depth = 0,
                                                        RenderTextureFormat format = RenderTextureFormat::Default);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
+    // Whether rt is a temporary that has been released to the pool (and may be handed out again).
+    static bool IsReleasedTemporary(const std::shared_ptr<RenderTexture>& rt);
     // Targets handed out and not yet released, and targets kept for reuse.
     static int temporariesInUse();
     static int temporariesPooled();

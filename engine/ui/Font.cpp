@@ -56,6 +56,33 @@ size_t TagLength(const std::u32string& t, size_t i) {
     return 0;
 }
 
+// Whether the tag at i (of length n) is an inline quad ("<quad ...>"), which lays out as one glyph.
+bool IsQuadTag(const std::u32string& t, size_t i, size_t n) {
+    return n > 5 && t.compare(i, 5, U"<quad") == 0 && (t[i + 5] == U' ' || t[i + 5] == U'>' || t[i + 5] == U'/');
+}
+
+// The advance of a quad tag: its "size=" value in pixels when that is a plain number, else the
+// font size.
+float QuadAdvance(const std::u32string& t, size_t i, size_t n, int fontSize) {
+    std::u32string body = t.substr(i, n);
+    size_t at = body.find(U" size=");
+    if (at != std::u32string::npos) {
+        std::string num;
+        for (size_t k = at + 6; k < body.size() && ((body[k] >= U'0' && body[k] <= U'9') || body[k] == U'.'); ++k)
+            num.push_back(static_cast<char>(body[k]));
+        size_t end = at + 6 + num.size();
+        bool plain = end < body.size() && (body[end] == U' ' || body[end] == U'>' || body[end] == U'/');
+        if (plain && !num.empty() && num != ".") {
+            try {
+                float v = std::stof(num);
+                if (v > 0 && v < 100000) return v;
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    return static_cast<float>(fontSize);
+}
+
 struct Glyph {
     size_t charIndex;
     float advance;
@@ -101,15 +128,22 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     float x = 0;
     size_t wordStart = 0;  // index in the current line where the current word starts
     for (size_t i = 0; i < t.size(); ++i) {
+        float quadAdvance = -1;
+        size_t quadLength = 0;
         if (st.richText) {
             if (size_t n = TagLength(t, i)) {
-                chars_.push_back({{x, 0}, 0});
-                for (size_t k = 1; k < n; ++k) chars_.push_back({{x, 0}, 0});
-                i += n - 1;
-                continue;
+                if (IsQuadTag(t, i, n)) {
+                    quadAdvance = QuadAdvance(t, i, n, st.fontSize);
+                    quadLength = n;
+                } else {
+                    chars_.push_back({{x, 0}, 0});
+                    for (size_t k = 1; k < n; ++k) chars_.push_back({{x, 0}, 0});
+                    i += n - 1;
+                    continue;
+                }
             }
         }
-        char32_t c = t[i];
+        char32_t c = quadLength ? U'\uFFFC' : t[i];
         if (c == U'\n') {
             chars_.push_back({{x, 0}, 0});
             lines.emplace_back();
@@ -118,7 +152,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             wordStart = 0;
             continue;
         }
-        float adv = font.Advance(c, st.fontSize, st.fontStyle);
+        float adv = quadLength ? quadAdvance : font.Advance(c, st.fontSize, st.fontStyle);
         bool space = c == U' ' || c == U'\t';
         auto& line = lines.back();
         if (wrap && !space && x + adv > maxWidth + 1e-3f && x > 0) {
@@ -140,6 +174,11 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         cur.push_back({i, adv, !space, space});
         chars_.push_back({{x, 0}, adv});
         x += adv;
+        if (quadLength) {
+            // The rest of the tag takes no room.
+            for (size_t k = 1; k < quadLength; ++k) chars_.push_back({{x, 0}, 0});
+            i += quadLength - 1;
+        }
     }
 
     size_t shown = lines.size();
@@ -166,6 +205,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         for (auto& g : lines[l]) {
             if (g.charIndex < chars_.size()) chars_[g.charIndex].cursorPos = {cx, ly};
             if (g.visible) {
+                if (g.charIndex < chars_.size()) chars_[g.charIndex].vertexIndex = static_cast<int>(verts_.size());
                 float y0 = ly - lineHeight, y1 = ly;
                 verts_.push_back({{cx, y1, 0}, st.color, {0, 1}});
                 verts_.push_back({{cx + g.advance, y1, 0}, st.color, {1, 1}});
@@ -182,6 +222,20 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     return true;
 }
 
+int CountGlyphs(std::string_view text, bool richText) {
+    std::u32string t = DecodeUtf8(text);
+    int n = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (richText) if (size_t len = TagLength(t, i)) {
+            if (IsQuadTag(t, i, len)) ++n;
+            i += len - 1;
+            continue;
+        }
+        if (t[i] != U' ' && t[i] != U'\t' && t[i] != U'\n') ++n;
+    }
+    return n;
+}
+
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
     TextGenerationSettings s = settings;
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -192,7 +246,11 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     float best = 0, x = 0;
     std::u32string t = DecodeUtf8(text);
     for (size_t i = 0; i < t.size(); ++i) {
-        if (s.richText) if (size_t n = TagLength(t, i)) { i += n - 1; continue; }
+        if (s.richText) if (size_t n = TagLength(t, i)) {
+            if (IsQuadTag(t, i, n)) x += QuadAdvance(t, i, n, s.fontSize);
+            i += n - 1;
+            continue;
+        }
         if (t[i] == U'\n') { best = std::max(best, x); x = 0; continue; }
         x += font.Advance(t[i], s.fontSize, s.fontStyle);
     }

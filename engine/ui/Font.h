@@ -53,6 +53,9 @@ struct UILineInfo {
 struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
+    // First of the four vertices of this character's glyph; -1 when it makes none (spaces, line
+    // breaks, tags, lines cut off).
+    int vertexIndex = -1;
 };
 
 struct TextGenerationSettings {
@@ -71,7 +74,9 @@ struct TextGenerationSettings {
 };
 
 // Lays text out into quads: four vertices per visible character (top-left, top-right,
-// bottom-right, bottom-left); spaces, line breaks and rich-text tags make none.
+// bottom-right, bottom-left); spaces, line breaks and rich-text tags make none, except an inline
+// quad tag ("<quad name=x size=20 ... />"), which makes one placeholder glyph as wide as its
+// size. characters() has one entry per code point of the text.
 class TextGenerator {
 public:
     bool Populate(std::string_view text, const TextGenerationSettings& settings);
@@ -92,6 +97,11 @@ private:
     std::vector<UICharInfo> chars_;
     Rect extents_;
 };
+
+// The number of glyphs (quads) the generator makes for a text that is not wrapped or cut:
+// one per code point except spaces, tabs and line breaks; with rich text, none for tags and one
+// for an inline quad tag.
+int CountGlyphs(std::string_view text, bool richText = true);
 
 // UTF-8 to code points (invalid bytes become U+FFFD).
 std::u32string DecodeUtf8(std::string_view s);
