@@ -1,0 +1,5 @@
+#include "ui/EditorParticalSystemTools.h"
+
+#include "engine/Serialization.h"
+
+GLYPH_REGISTER_COMPONENT(EditorParticalSystemTools);

@@ -1,0 +1,20 @@
+#include "ui/SetParticleColor.h"
+
+#include "engine/Log.h"
+#include "engine/Particles.h"
+#include "engine/Serialization.h"
+
+using namespace engine;
+
+GLYPH_REGISTER_COMPONENT(SetParticleColor);
+
+void SetParticleColor::Awake() { system_ = Handle<ParticleSystem>(GetComponent<ParticleSystem>()); }
+
+void SetParticleColor::setColor(const Color& color) {
+    ParticleSystem* ps = system_.get();
+    if (!ps) {
+        Debug::LogWarning("SetParticleColor.setColor: " + name() + " has no particle system");
+        return;
+    }
+    ps->main.startColor = MinMaxGradient(Gradient::Single(color));
+}

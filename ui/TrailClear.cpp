@@ -1,0 +1,12 @@
+#include "ui/TrailClear.h"
+
+#include "engine/Particles.h"
+#include "engine/Serialization.h"
+
+GLYPH_REGISTER_COMPONENT(TrailClear);
+
+void TrailClear::Awake() { trail_ = engine::Handle<engine::TrailRenderer>(GetComponent<engine::TrailRenderer>()); }
+
+void TrailClear::OnEnable() {
+    if (engine::TrailRenderer* t = trail_.get()) t->Clear();
+}
