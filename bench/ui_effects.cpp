@@ -13,7 +13,7 @@
 
 #include "engine/Graphics.h"
 #include "engine/Material.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/Texture.h"
 #include "ui/SimpleBlur.h"
 #include "ui/UIRichText.h"
@@ -112,5 +112,3 @@ BENCHMARK(BM_RichTextParse50Tags)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RichTextParseNoTags)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

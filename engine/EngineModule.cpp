@@ -1,5 +1,6 @@
 #include "engine/EngineModule.h"
 
+#include "engine/Particles.h"
 #include "engine/Rendering.h"
 #include "engine/Serialization.h"
 #include "engine/physics/Physics.h"
@@ -16,6 +17,8 @@ void RegisterEngine() {
     // Component types that scene and template data may name.
     engine::ComponentRegistry::Register<engine::MeshFilter>();
     engine::ComponentRegistry::Register<engine::MeshRenderer>();
+    engine::ComponentRegistry::Register<engine::ParticleSystem>();
+    engine::ComponentRegistry::Register<engine::TrailRenderer>();
     engine::ComponentRegistry::Register<engine::Camera>();
     engine::ComponentRegistry::Register<engine::Canvas>();
     engine::ComponentRegistry::Register<engine::CanvasScaler>();

@@ -5,10 +5,14 @@ void BindEngineClasses();
 void BindRenderingClasses();
 void BindTextureClasses();
 void BindEngineUiClasses();
+void BindGraphicsClasses();
+void BindParticlesClasses();
 
 void BindEngine() {
     BindEngineClasses();
     BindRenderingClasses();
     BindTextureClasses();
     BindEngineUiClasses();
+    BindGraphicsClasses();
+    BindParticlesClasses();
 }

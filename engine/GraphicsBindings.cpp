@@ -31,7 +31,7 @@ void BindAudioClass() {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Graphics) {
+void BindGraphicsClasses() {
     BindGraphicsClass();
     BindRandomClass();
     BindAudioClass();

@@ -146,8 +146,6 @@ bool ReadMinMaxGradient(const nlohmann::json& j, MinMaxGradient& out) {
 
 // ---------------------------------------------------------------- ParticleSystem
 
-GLYPH_REGISTER_COMPONENT(ParticleSystem);
-
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F&& f) {
     if (!withChildren || !gameObject()) {
@@ -210,8 +208,6 @@ void ParticleSystem::Deserialize(const nlohmann::json& f, SerializationContext& 
 }
 
 // ---------------------------------------------------------------- TrailRenderer
-
-GLYPH_REGISTER_COMPONENT(TrailRenderer);
 
 void TrailRenderer::AddPosition(const Vector3& p) { points_.push_back(p); }
 

@@ -90,7 +90,7 @@ void BindTrailRendererClass() {
 }
 }  // namespace
 
-GLYPH_LUA_BINDINGS(Particles) {
+void BindParticlesClasses() {
     BindGradientClasses();
     BindParticleSystemClass();
     BindTrailRendererClass();

@@ -11,6 +11,7 @@
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "scripting/ScriptingModule.h"
+#include "ui/UiModule.h"
 
 namespace host {
 
@@ -25,6 +26,7 @@ constexpr Module kModules[] = {
     {"net", nullptr, &BindNet},
     {"game", &RegisterGame, &BindGame},
     {"ads", &RegisterAds, &BindAds},
+    {"ui", &RegisterUi, &BindUi},
     {"launch", &RegisterLaunch, &BindLaunch},
 };
 

@@ -10,8 +10,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(AutoUpdateTransRectHeight);
-
 namespace {
 // Shortest text that reads back as the same float ("100", "103.5").
 std::string FloatText(float v) {

@@ -13,8 +13,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(BlurIterator);
-
 namespace {
 
 // Temporaries taken during one blur; whatever is still held is released at the end, also when a

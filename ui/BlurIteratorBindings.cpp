@@ -1,10 +1,9 @@
 #include "ui/BlurIterator.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 #include "engine/Material.h"
 #include "engine/ui/Graphic.h"
 
-void BindBlurIteratorClass() {
+static void BindBlurIteratorClass() {
     lua::Class<BlurIterator>("BlurIterator")
         .Base<engine::MonoBehaviour>()
         .Method("Blur", &BlurIterator::Blur)
@@ -12,4 +11,8 @@ void BindBlurIteratorClass() {
         .Field("m_Material", &BlurIterator::m_Material)
         .Field("iterations", &BlurIterator::iterations)
         .Field("downSample", &BlurIterator::downSample);
+}
+
+void BindBlurIteratorClasses() {
+    BindBlurIteratorClass();
 }

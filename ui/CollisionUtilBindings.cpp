@@ -1,9 +1,12 @@
 #include "ui/CollisionUtil.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 
-void BindCollisionUtilClass() {
+static void BindCollisionUtilClass() {
     lua::Class<CollisionUtil>("CollisionUtil")
         .Static("RectAndCircleReflect", &CollisionUtil::RectAndCircleReflect)
         .Static("CircleAndCircleReflect", &CollisionUtil::CircleAndCircleReflect);
+}
+
+void BindCollisionUtilClasses() {
+    BindCollisionUtilClass();
 }

@@ -5,8 +5,6 @@
 using engine::PointerEventData;
 using engine::Vector2;
 
-GLYPH_REGISTER_COMPONENT(Dragable);
-
 namespace {
 Vector2 Where(PointerEventData* d) { return d ? d->position : Vector2{}; }
 }  // namespace

@@ -1,8 +1,7 @@
 #include "ui/Dragable.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 
-void BindDragableClass() {
+static void BindDragableClass() {
     // Every one of the five delegates can be set from a script function (the binding layer
     // adapts any parameter list).
     lua::Class<Dragable>("Dragable")
@@ -17,4 +16,8 @@ void BindDragableClass() {
         .Field("onDragEnd", &Dragable::onDragEnd)
         .Field("onTouchBegin", &Dragable::onTouchBegin)
         .Field("onTouchEnd", &Dragable::onTouchEnd);
+}
+
+void BindDragableClasses() {
+    BindDragableClass();
 }

@@ -5,8 +5,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(EdgeCheker);
-
 void EdgeCheker::OnRenderImage(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination) {
     if (_Material) Graphics::Blit(source.get(), destination.get(), _Material.get(), 0);
 }

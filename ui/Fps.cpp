@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(Fps);
-
 void Fps::Update() {
     const float dt = Time::deltaTime();
     if (!(dt > 0)) return;  // a paused or empty frame has no rate

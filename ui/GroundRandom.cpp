@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(GroundRandom);
-
 void GroundRandom::Awake() {
     auto* r = GetComponent<MeshRenderer>();
     material_ = r ? r->material() : nullptr;

@@ -21,8 +21,6 @@ int ScaledHeight(int width, int screenWidth, int screenHeight) {
 
 }  // namespace
 
-GLYPH_REGISTER_COMPONENT(PerformanceSettings);
-
 int PerformanceSettings::GraphicsClass(const std::string& vendorIn, const std::string& deviceIn) {
     const std::string vendor = Trim(vendorIn), device = Trim(deviceIn);
     if (vendor == "ARM") return device.rfind("Mali-G", 0) == 0 ? 2 : 0;

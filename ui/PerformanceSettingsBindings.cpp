@@ -1,9 +1,8 @@
 #include "ui/PerformanceSettings.h"
 #include "ui/Quality.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 
-void BindPerformanceSettingsClass() {
+static void BindPerformanceSettingsClass() {
     lua::Class<Quality>("Quality")
         .Const("HIGH_QUALITY", Quality::HIGH_QUALITY)
         .Const("MIDDLE_QUALITY", Quality::MIDDLE_QUALITY)
@@ -12,4 +11,8 @@ void BindPerformanceSettingsClass() {
         .Base<engine::MonoBehaviour>()
         .Static("GetQualityConfig", &PerformanceSettings::GetQualityConfig)
         .Static("_matchCPU_Android", &PerformanceSettings::_matchCPU_Android);
+}
+
+void BindPerformanceSettingsClasses() {
+    BindPerformanceSettingsClass();
 }

@@ -1,9 +1,12 @@
 #include "ui/PhysicsRaycastX.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Camera.h"
 
-void BindPhysicsRaycastXClass() {
+static void BindPhysicsRaycastXClass() {
     lua::Class<PhysicsRaycastX>("PhysicsRaycastX").Static("Raycast", &PhysicsRaycastX::Raycast);
+}
+
+void BindPhysicsRaycastXClasses() {
+    BindPhysicsRaycastXClass();
 }

@@ -4,8 +4,6 @@
 #include "engine/Serialization.h"
 #include "engine/ui/JsonFields.h"
 
-GLYPH_REGISTER_COMPONENT(PlayBtnSFX);
-
 void PlayBtnSFX::OnPointerClick(engine::PointerEventData*) {
     if (!m_AudioClipID.empty()) engine::Audio::Play(m_AudioClipID);
 }

@@ -3,8 +3,6 @@
 #include "engine/Serialization.h"
 #include "engine/ui/JsonFields.h"
 
-GLYPH_REGISTER_COMPONENT(PlayBtnScale);
-
 void PlayBtnScale::Awake() { scale_ = transform()->localScale(); }
 void PlayBtnScale::OnPointerDown(engine::PointerEventData*) { transform()->set_localScale(scale_ * Scale); }
 void PlayBtnScale::OnPointerUp(engine::PointerEventData*) { transform()->set_localScale(scale_); }

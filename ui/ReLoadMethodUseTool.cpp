@@ -5,8 +5,6 @@
 #include "engine/Serialization.h"
 #include "engine/ui/Camera.h"
 
-GLYPH_REGISTER_COMPONENT(ReLoadMethodUseTool);
-
 engine::Vector3 ReLoadMethodUseTool::ScreenToWorldPoint(engine::Camera* camera, const engine::Vector3& position) {
     if (!camera) throw std::invalid_argument("ReLoadMethodUseTool.ScreenToWorldPoint: no camera");
     return camera->ScreenToWorldPoint(position);

@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(Rotation);
-
 void Rotation::Update() {
     const Vector3 n = axis.normalized();
     if (n.magnitude() == 0) return;  // no axis: no turn

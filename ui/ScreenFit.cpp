@@ -4,8 +4,6 @@
 #include "engine/Serialization.h"
 #include "engine/ui/Canvas.h"
 
-GLYPH_REGISTER_COMPONENT(ScreenFit);
-
 float ScreenFit::MatchFor(int w, int h) {
     if (w <= 0 || h <= 0) return 0;
     return static_cast<float>(w) / static_cast<float>(h) < STANDARD_WIDTH / STANDARD_HEIGHT ? 0.0f : 1.0f;

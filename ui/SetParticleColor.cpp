@@ -6,8 +6,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(SetParticleColor);
-
 void SetParticleColor::Awake() { system_ = Handle<ParticleSystem>(GetComponent<ParticleSystem>()); }
 
 void SetParticleColor::setColor(const Color& color) {

@@ -1,7 +1,10 @@
 #include "ui/SetParticleColor.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 
-void BindSetParticleColorClass() {
+static void BindSetParticleColorClass() {
     lua::Class<SetParticleColor>("SetParticleColor").Base<engine::MonoBehaviour>().Method("setColor", &SetParticleColor::setColor);
+}
+
+void BindSetParticleColorClasses() {
+    BindSetParticleColorClass();
 }

@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(SetTexture);
-
 void SetTexture::Update() {
     Renderer* renderer = GetComponent<Renderer>();
     std::shared_ptr<Material> m = renderer ? renderer->material() : nullptr;

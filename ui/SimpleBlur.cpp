@@ -9,8 +9,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(SimpleBlur);
-
 void SimpleBlur::RunChain(Material& m, float radius, int iteration, const Texture* source, RenderTexture* dest, int aw,
                           int ah, int cw, int ch, RenderTextureFormat format) {
     auto a = RenderTexture::GetTemporary(std::max(1, aw), std::max(1, ah), 0, format);

@@ -10,8 +10,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(SimpleBlurTex);
-
 int SimpleBlurTex::WorkingSide() const {
     // Beyond a shift of 2 the three working squares would take gigabytes.
     return 1024 << std::clamp(downSample, 0, 2);

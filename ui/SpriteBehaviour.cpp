@@ -5,8 +5,6 @@
 #include "engine/Serialization.h"
 #include "engine/Texture.h"
 
-GLYPH_REGISTER_COMPONENT(SpriteBehaviour);
-
 bool SpriteBehaviour::ContainsSpriteName(const std::string& name) const { return Get(name) != nullptr; }
 
 std::shared_ptr<engine::Sprite> SpriteBehaviour::Get(const std::string& name) const {

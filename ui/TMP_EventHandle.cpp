@@ -2,8 +2,6 @@
 
 #include "engine/Serialization.h"
 
-GLYPH_REGISTER_COMPONENT(TMP_EventHandle);
-
 void TMP_EventHandle::OnPointerClick(engine::PointerEventData*) {
     if (OnClickedOnLinkEvent) OnClickedOnLinkEvent();
 }

@@ -2,8 +2,6 @@
 
 #include "engine/Serialization.h"
 
-GLYPH_REGISTER_COMPONENT(Tab);
-
 void Tab::Start() {
     Toggle::Start();
     ValueChange(isOn());

@@ -3,8 +3,6 @@
 #include "engine/Particles.h"
 #include "engine/Serialization.h"
 
-GLYPH_REGISTER_COMPONENT(TrailClear);
-
 void TrailClear::Awake() { trail_ = engine::Handle<engine::TrailRenderer>(GetComponent<engine::TrailRenderer>()); }
 
 void TrailClear::OnEnable() {

@@ -13,8 +13,6 @@
 
 using namespace engine;
 
-GLYPH_REGISTER_COMPONENT(UIRichText);
-
 std::function<std::shared_ptr<Sprite>(const std::string&)> UIRichText::funLoadSprite;
 
 namespace {

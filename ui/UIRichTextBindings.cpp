@@ -1,5 +1,4 @@
 #include "ui/UIRichText.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 #include "engine/Texture.h"
 
@@ -25,7 +24,7 @@ struct HrefClickRef {
 
 }  // namespace
 
-void BindUIRichTextClass() {
+static void BindUIRichTextClass() {
     lua::Class<HrefClickRef>("UIRichText.HrefClickEvent")
         .Method("AddListener", &HrefClickRef::AddListener)
         .Method("RemoveListener", &HrefClickRef::RemoveListener)
@@ -41,4 +40,8 @@ void BindUIRichTextClass() {
         .StaticProperty("funLoadSprite", [] { return UIRichText::funLoadSprite; },
                         [](std::function<std::shared_ptr<engine::Sprite>(const std::string&)> f) { UIRichText::funLoadSprite = std::move(f); })
         .Property("m_OutputText", [](UIRichText& t) { return t.m_OutputText; });
+}
+
+void BindUIRichTextClasses() {
+    BindUIRichTextClass();
 }

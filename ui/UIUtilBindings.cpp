@@ -1,13 +1,16 @@
 #include "ui/UIUtil.h"
-#include "ui/UiEffectsBindings.h"
 #include "binding/LuaEnv.h"
 #include "engine/ui/Graphic.h"
 
-void BindUIUtilClass() {
+static void BindUIUtilClass() {
     lua::Class<UIUtil>("UIUtil")
         .Static("CalculateLengthOfText", &UIUtil::CalculateLengthOfText)
         .Static("IsHasSpecialChar", &UIUtil::IsHasSpecialChar)
         .Static("hasNotch", &UIUtil::hasNotch)
         .Static("IsNotchInitDone", &UIUtil::IsNotchInitDone)
         .Static("GetNotchHeight", &UIUtil::GetNotchHeight);
+}
+
+void BindUIUtilClasses() {
+    BindUIUtilClass();
 }

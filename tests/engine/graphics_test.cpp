@@ -6,7 +6,7 @@
 #include "engine/Graphics.h"
 #include "engine/Material.h"
 #include "engine/Random.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/GUI.h"
 
 using namespace engine;

@@ -27,6 +27,7 @@ const FolderProbe kFolders[] = {
     {"net", "CS.SimpleHttp"},
     {"game", "CS.DictSearch"},
     {"ads", "CS.EventAnalyze"},
+    {"ui", "CS.UIRichText"},
     {"launch", "CS.GameLaunch"},
 };
 

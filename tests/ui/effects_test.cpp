@@ -9,7 +9,7 @@
 #include "engine/Particles.h"
 #include "engine/Random.h"
 #include "engine/Rendering.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/GUI.h"
 #include "engine/ui/Graphic.h"

@@ -5,7 +5,7 @@
 #include "engine/Texture.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Camera.h"
-#include "tests/ui_engine/ui_fixture.h"
+#include "tests/engine/ui_fixture.h"
 #include "ui/AutoUpdateTransRectHeight.h"
 #include "ui/PhysicsRaycastX.h"
 #include "ui/PlayBtnSFX.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Canvas.h"
 #include "ui/PerformanceSettings.h"
 #include "ui/Quality.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Texture.h"
-#include "tests/ui_engine/ui_fixture.h"
+#include "tests/engine/ui_fixture.h"
 #include "ui/Dragable.h"
 #include "ui/UIRichText.h"
 

@@ -1,0 +1,51 @@
+#include "ui/UiModule.h"
+
+#include "engine/Serialization.h"
+#include "ui/AutoUpdateTransRectHeight.h"
+#include "ui/BlurIterator.h"
+#include "ui/Dragable.h"
+#include "ui/EdgeCheker.h"
+#include "ui/EditorParticalSystemTools.h"
+#include "ui/Fps.h"
+#include "ui/GroundRandom.h"
+#include "ui/PerformanceSettings.h"
+#include "ui/PlayBtnSFX.h"
+#include "ui/PlayBtnScale.h"
+#include "ui/ReLoadMethodUseTool.h"
+#include "ui/Rotation.h"
+#include "ui/ScreenFit.h"
+#include "ui/SetParticleColor.h"
+#include "ui/SetTexture.h"
+#include "ui/SimpleBlur.h"
+#include "ui/SimpleBlurTex.h"
+#include "ui/SpriteBehaviour.h"
+#include "ui/TMP_EventHandle.h"
+#include "ui/Tab.h"
+#include "ui/TrailClear.h"
+#include "ui/UIRichText.h"
+
+void RegisterUi() {
+    // Component types that scene and template data may name.
+    engine::ComponentRegistry::Register<AutoUpdateTransRectHeight>();
+    engine::ComponentRegistry::Register<BlurIterator>();
+    engine::ComponentRegistry::Register<Dragable>();
+    engine::ComponentRegistry::Register<EdgeCheker>();
+    engine::ComponentRegistry::Register<EditorParticalSystemTools>();
+    engine::ComponentRegistry::Register<Fps>();
+    engine::ComponentRegistry::Register<GroundRandom>();
+    engine::ComponentRegistry::Register<PerformanceSettings>();
+    engine::ComponentRegistry::Register<PlayBtnSFX>();
+    engine::ComponentRegistry::Register<PlayBtnScale>();
+    engine::ComponentRegistry::Register<ReLoadMethodUseTool>();
+    engine::ComponentRegistry::Register<Rotation>();
+    engine::ComponentRegistry::Register<ScreenFit>();
+    engine::ComponentRegistry::Register<SetParticleColor>();
+    engine::ComponentRegistry::Register<SetTexture>();
+    engine::ComponentRegistry::Register<SimpleBlur>();
+    engine::ComponentRegistry::Register<SimpleBlurTex>();
+    engine::ComponentRegistry::Register<SpriteBehaviour>();
+    engine::ComponentRegistry::Register<TMP_EventHandle>();
+    engine::ComponentRegistry::Register<Tab>();
+    engine::ComponentRegistry::Register<TrailClear>();
+    engine::ComponentRegistry::Register<UIRichText>();
+}
