@@ -1,0 +1,93 @@
+#include "localization/LocalizedText.h"
+
+#include "core/Logger.h"
+#include "engine/Serialization.h"
+#include "engine/ui/Graphic.h"
+#include "localization/Localization.h"
+
+namespace Localization {
+
+GLYPH_REGISTER_COMPONENT(LocalizedText);
+
+void LocalizedBehaviour::UpdateLocalization() {
+    UpdateTranslation(Localization::Instance()->GetTranslation(translationName));
+}
+
+void LocalizedBehaviour::SetFallbackText(const std::string& value) {
+    if (value == fallbackText) return;
+    fallbackText = value;
+    UpdateLocalization();
+}
+
+void LocalizedBehaviour::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
+    if (auto it = f.find("translationName"); it != f.end() && it->is_string()) translationName = it->get<std::string>();
+    if (auto it = f.find("fallbackText"); it != f.end() && it->is_string()) fallbackText = it->get<std::string>();
+}
+
+void LocalizedBehaviour::OnEnable() {
+    Localization* service = Localization::Instance();
+    if (subscription_) service->OnLocalizationChanged.Remove(subscription_);
+    // A refresh that fails is one error line: the other subscribers of the change still run.
+    subscription_ = service->OnLocalizationChanged.Add([h = engine::Handle<LocalizedBehaviour>(this)] {
+        LocalizedBehaviour* self = h.get();
+        if (!self) return;
+        try {
+            self->UpdateLocalization();
+        } catch (const std::exception& e) {
+            Logger::LogError("{0} \"{1}\": refresh failed: {2}",
+                             {std::string(self->TypeName()), self->translationName, std::string(e.what())});
+        }
+    }, this);
+    try {
+        UpdateLocalization();
+    } catch (const std::exception& e) {
+        Logger::LogError("{0} \"{1}\": refresh failed: {2}", {std::string(TypeName()), translationName, std::string(e.what())});
+    }
+}
+
+void LocalizedBehaviour::OnDisable() {
+    // Never brings the service back: at quit it is gone before the components are disabled.
+    if (Localization* service = Localization::Existing()) service->OnLocalizationChanged.Remove(subscription_);
+    subscription_ = 0;
+}
+
+engine::Text* LocalizedText::FindText() {
+    if (!text_) text_ = engine::Handle<engine::Text>(GetComponent<engine::Text>());
+    return text_.get();
+}
+
+engine::Text* LocalizedText::text() const {
+    return text_ ? text_.get() : GetComponent<engine::Text>();
+}
+
+void LocalizedText::Awake() {
+    engine::Text* t = FindText();
+    if (fallbackText.empty() && t) SetFallbackText(t->text());
+}
+
+void LocalizedText::SetTranslationArgs(const std::vector<std::string>& args) {
+    translationArgs = args;
+    UpdateLocalization();
+}
+
+void LocalizedText::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
+    engine::Text* t = FindText();
+    if (!t) return;  // the object must carry a text; without one there is nothing to write
+    if (translation && translation->Data) {
+        std::vector<FormatArg> args(translationArgs.begin(), translationArgs.end());
+        t->set_text(Translation::FormatText(translation->Data, args));
+    } else if (!fallbackText.empty()) {
+        t->set_text(fallbackText);
+    }
+}
+
+void LocalizedText::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
+    LocalizedBehaviour::Deserialize(f, ctx);
+    if (auto it = f.find("translationArgs"); it != f.end() && it->is_array()) {
+        translationArgs.clear();
+        for (const auto& a : *it)
+            if (a.is_string()) translationArgs.push_back(a.get<std::string>());
+    }
+}
+
+}  // namespace Localization

@@ -1,0 +1,68 @@
+#pragma once
+// Components that keep a UI text in the current language: each holds a text key and a fallback
+// text, and writes the key's chosen text, formatted with its arguments, into the text component
+// beside it whenever it is enabled and on every OnLocalizationChanged. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace engine { class Text; }
+
+namespace Localization {
+
+class Translation;
+
+class ILocalizationHandler {
+public:
+    virtual ~ILocalizationHandler() = default;
+    virtual void UpdateLocalization() = 0;
+};
+
+class LocalizedBehaviour : public engine::MonoBehaviour, public ILocalizationHandler {
+    GLYPH_OBJECT(LocalizedBehaviour, engine::MonoBehaviour)
+public:
+    std::string translationName;  // the text key
+    std::string fallbackText;     // shown when the key has no chosen text
+
+    // Refreshes from the key's current record.
+    void UpdateLocalization() override;
+    // Writes the record's text (or the fallback) into the text component.
+    virtual void UpdateTranslation(const std::shared_ptr<Translation>& translation) = 0;
+
+    const std::string& FallbackText() const { return fallbackText; }
+    void SetFallbackText(const std::string& value);  // a new value refreshes
+
+    // Authored fields "translationName" and "fallbackText".
+    void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int subscription_ = 0;
+};
+
+// On the engine's UI text.
+class LocalizedText : public LocalizedBehaviour {
+    GLYPH_OBJECT(LocalizedText, LocalizedBehaviour)
+public:
+    engine::Text* text() const;
+    const std::vector<std::string>& TranslationArgs() const { return translationArgs; }
+    void SetTranslationArgs(const std::vector<std::string>& args);  // refreshes
+    void UpdateTranslation(const std::shared_ptr<Translation>& translation) override;
+
+    void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Text* FindText();
+    engine::Handle<engine::Text> text_;
+    std::vector<std::string> translationArgs;
+};
+
+}  // namespace Localization
