@@ -1,0 +1,3 @@
+-- A syntax error: the table is never closed.
+return {
+    hello = "Hallo kaputt",

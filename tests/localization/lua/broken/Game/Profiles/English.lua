@@ -1,0 +1,4 @@
+return {
+    hello = "Hello",
+    bye = "Goodbye",
+}

@@ -1,0 +1,7 @@
+-- Language name -> the culture names it is also known by.
+return {
+    English = { "en", "en-US", "en-GB" },
+    French = { "fr", "fr-FR", "fr-CA" },
+    German = { "de", "de-DE" },
+    Klingon = { "tlh" },
+}

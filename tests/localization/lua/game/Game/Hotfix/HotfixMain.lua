@@ -1,0 +1,1 @@
+HotfixMain = { Start = function() end, Stop = function() end }

@@ -1,0 +1,4 @@
+return {
+    hello = "Hallo",
+    only_third = "Nur auf Deutsch",
+}
