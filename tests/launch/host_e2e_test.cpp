@@ -35,6 +35,35 @@ TEST(HostEndToEnd, EachProtectionModeBootsPlaysAndQuits) {
     }
 }
 
+// The game shows its messages through the localization service: the machine's locale picks the
+// language; a locale the game has no texts for plays in its default, English.
+TEST(HostEndToEnd, PlaysInTheLanguageOfTheLocale) {
+    struct Case {
+        const char* locale;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", {"playing in English", "Main.Start: the game starts (frame", "word list loaded: 777 words",
+                         "solved: THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG (9 of 9 words in the dictionary)",
+                         "Main.OnApplicationQuit: goodbye after"}},
+        {"fr_FR.UTF-8", {"partie en français", "Main.Start : la partie commence (image", "liste de mots chargée : 777 mots",
+                         "résolu : THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG (9 mots sur 9 dans le dictionnaire)",
+                         "Main.OnApplicationQuit : au revoir après"}},
+        {"ja_JP.UTF-8", {"playing in English", "Main.OnApplicationQuit: goodbye after"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::TempDir run;
+        std::vector<std::string> argv = {"env", std::string("LC_ALL=") + c.locale, GLYPH_BINARY_DIR "/app/glyphhost"};
+        for (auto& a : Args(kExample + "xxtea", run, {"--seconds", "30"})) argv.push_back(a);
+        HostRun r = RunProcess(argv);
+        SCOPED_TRACE(std::string(c.locale) + "\n" + r.output);
+        EXPECT_EQ(r.exitCode, 0);
+        for (const auto& line : c.lines) EXPECT_EQ(r.Count(line), 1) << line;
+        EXPECT_EQ(r.Count("[Warning]"), 0);
+        EXPECT_EQ(r.Count("[Error]"), 0);
+    }
+}
+
 TEST(HostEndToEnd, InterruptDeliversTheQuitCallBeforeExit) {
     engine::testing::TempDir run;
     HostRun r = RunHost(Args(kExample + "xxtea", run),

@@ -32,16 +32,21 @@ local function loadAsset(path)
     local mgr = CS.AssetBundles.AssetBundleManager.Instance
     local loader = mgr:LoadAssetAsync(path, "TextAsset")
     if loader == nil then
-        Common.Log("no bundle holds %s", path)
+        Common.Say("no_bundle", path)
         return
     end
     game.loaders[path] = loader
-    Common.Log("loading %s", path)
+    Common.Say("loading", path)
 end
 
 function Main.Start()
-    Common.Log("Main.Start: the game starts (frame %d, target %d fps)", CS.Engine.Time.frameCount,
-        CS.Engine.Application.targetFrameRate)
+    -- The messages follow the device's language on every run (this game has no language menu, so
+    -- it keeps no saved choice); English fills what another language lacks.
+    local localization = CS.Localization.Localization.Instance
+    localization.SaveLanguage = false
+    localization:Reload()
+    Common.Say("language")
+    Common.Say("game_starts", CS.Engine.Time.frameCount, CS.Engine.Application.targetFrameRate)
     loadAsset(PUZZLES)
     loadAsset(WORDS)
 end
@@ -50,7 +55,7 @@ end
 local function onAsset(path, asset)
     local text = assetText(asset)
     if text == nil then
-        Common.Log("%s did not load", path)
+        Common.Say("not_loaded", path)
         return
     end
     if path == WORDS then
@@ -58,12 +63,12 @@ local function onAsset(path, asset)
         for _, w in ipairs(Common.Lines(text)) do game.words[w:upper()] = true end
         local n = 0
         for _ in pairs(game.words) do n = n + 1 end
-        Common.Log("word list loaded: %d words", n)
+        Common.Say("words_loaded", n)
     elseif path == PUZZLES then
         local phrases = Common.Lines(text)
-        Common.Log("puzzles loaded: %d phrases", #phrases)
+        Common.Say("puzzles_loaded", #phrases)
         game.puzzle = Cipher.New(phrases[1], 20261226)
-        Common.Log("puzzle: %s", game.puzzle:Show())
+        Common.Say("puzzle", game.puzzle:Show())
     end
 end
 
@@ -85,7 +90,7 @@ local function checkWords()
         total = total + 1
         if game.words[word] then known = known + 1 end
     end
-    Common.Log("solved: %s (%d of %d words in the dictionary)", game.puzzle.phrase, known, total)
+    Common.Say("solved", game.puzzle.phrase, known, total)
 end
 
 function Main.Update(deltaTime, unscaledDeltaTime)
@@ -97,13 +102,12 @@ function Main.Update(deltaTime, unscaledDeltaTime)
         if game.stepTimer >= Main.secondsPerLetter then
             game.stepTimer = 0
             if puzzle:Step() then
-                Common.Log("puzzle: %s", puzzle:Show())
+                Common.Say("puzzle", puzzle:Show())
             end
             if puzzle:IsSolved() and next(game.loaders) == nil then
                 checkWords()
                 game.finishedAt = game.frames
-                Common.Log("finished after %d frames, %d late frames, %d physics steps",
-                    game.frames, game.lateFrames, game.fixedSteps)
+                Common.Say("finished", game.frames, game.lateFrames, game.fixedSteps)
                 if Main.quitWhenSolved then CS.Engine.Application.Quit() end
             end
         end
@@ -131,7 +135,7 @@ function Main.OnApplicationFocus(focused)
 end
 
 function Main.OnApplicationQuit()
-    Common.Log("Main.OnApplicationQuit: goodbye after %d frames", game.frames)
+    Common.Say("goodbye", game.frames)
 end
 
 return Main

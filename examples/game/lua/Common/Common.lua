@@ -6,6 +6,13 @@ function Common.Log(fmt, ...)
     CS.Logger.Log("[glyphswap] " .. string.format(fmt, ...))
 end
 
+-- One informational line in the player's language: the text of key in the current language's
+-- table (Game.Profiles.<language>), with {0}, {1}, ... replaced by the arguments.
+function Common.Say(key, ...)
+    local text = CS.Localization.Localization.Instance:GetTranslationText(key, nil, ...)
+    Common.Log("%s", text)
+end
+
 -- Splits a text into its lines (line feeds only; a trailing empty line is dropped).
 function Common.Lines(text)
     local lines = {}
