@@ -31,9 +31,9 @@ void Localization::Awake() {
 }
 
 void Localization::OnApplicationQuit() {
-    ClearData();
+    // The data goes with the object at the end of the quit frame, so that the scripts' own quit
+    // calls still find their texts whichever component hears of the quit first.
     engine::Object::Destroy(gameObject());
-    if (mInstance.get() == this) mInstance.reset();
 }
 
 void Localization::OnDestroy() {

@@ -99,6 +99,7 @@ TEST_F(LocalizedTextTest, QuitDoesNotBringTheServiceBack) {
     auto* hello = Make("Hello", "hello", "Authored");
     EXPECT_EQ(Shown(hello), "Hello");
     eng.engine().DeliverQuit();
+    EXPECT_EQ(Text("L:GetTranslationText('hello')"), "Hello");  // the scripts' quit calls still have their texts
     eng.Frames(1);
     EXPECT_EQ(Localization::Localization::Existing(), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Localization"), nullptr);

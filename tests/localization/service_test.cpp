@@ -69,6 +69,25 @@ TEST_F(LocTest, LanguageChoiceAndItsPreference) {
     }
 }
 
+TEST_F(LocTest, EveryBoundaryMemberIsReachableUnderItsName) {
+    Use("game");
+    Run("L:Reload()");
+    const char* members[] = {"Reload", "InitEnv", "GetLuaEnv", "RegisterTranslation", "ClearSave", "SetCurrentLanguage",
+                             "LanguageExists", "TryGetLanguage", "AddLanguage", "GetTranslation", "GetTranslationText",
+                             "UpdateTranslations", "DelayUpdateTranslations", "DefaultLanguage", "CurrentLanguage",
+                             "CurrentSources", "CurrentLanguages", "CurrentTranslations", "SaveLanguage", "Languages",
+                             "CurrentSaveLanguage", "OnLocalizationChanged"};
+    for (const char* m : members) EXPECT_TRUE(Get<bool>(std::string("L.") + m + " ~= nil")) << m;
+    EXPECT_TRUE(Get<bool>("CS.Localization.Localization.Instance == L"));
+    EXPECT_TRUE(Get<bool>("L:GetLuaEnv() ~= nil"));
+    Run("L:InitEnv()");
+    // Read-only members refuse writes; a near miss of a name is a missing member.
+    for (const char* ro : {"Languages", "CurrentSaveLanguage"}) EXPECT_NE(Fails(std::string("L.") + ro + " = nil").find("read-only"), std::string::npos);
+    EXPECT_NE(Fails("L:Relaod()").find("no member"), std::string::npos);
+    Run("t = CS.Engine.GameObject('Label') t:AddComponent(typeof(CS.Engine.UI.Text)) lt = t:AddComponent(typeof(CS.Localization.LocalizedText))");
+    EXPECT_TRUE(Get<bool>("lt.UpdateTranslation ~= nil and lt.TranslationArgs ~= nil"));
+}
+
 TEST_F(LocTest, ClearSaveAndCultureLookup) {
     Use("game");
     Run("L:Reload()");
