@@ -3,11 +3,13 @@
 #include "core/Logger.h"
 #include "engine/Serialization.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichTextLabel.h"
 #include "localization/Localization.h"
 
 namespace Localization {
 
 GLYPH_REGISTER_COMPONENT(LocalizedText);
+GLYPH_REGISTER_COMPONENT(LocalizedTMP);
 
 void LocalizedBehaviour::UpdateLocalization() {
     UpdateTranslation(Localization::Instance()->GetTranslation(translationName));
@@ -51,19 +53,36 @@ void LocalizedBehaviour::OnDisable() {
     subscription_ = 0;
 }
 
+void LocalizedBehaviour::TakeFallbackFrom(engine::Text* text) {
+    if (fallbackText.empty() && text) SetFallbackText(text->text());
+}
+
+void LocalizedBehaviour::WriteTranslation(engine::Text* text, const std::shared_ptr<Translation>& translation,
+                                          const std::vector<std::string>& args) {
+    if (!text) return;  // the object must carry its text; without one there is nothing to write
+    if (translation && translation->Data) {
+        text->set_text(Translation::FormatText(translation->Data, std::vector<FormatArg>(args.begin(), args.end())));
+    } else if (!fallbackText.empty()) {
+        text->set_text(fallbackText);
+    }
+}
+
+void LocalizedBehaviour::ReadArgs(const nlohmann::json& f, std::vector<std::string>& args) {
+    auto it = f.find("translationArgs");
+    if (it == f.end() || !it->is_array()) return;
+    args.clear();
+    for (const auto& a : *it)
+        if (a.is_string()) args.push_back(a.get<std::string>());
+}
+
 engine::Text* LocalizedText::FindText() {
     if (!text_) text_ = engine::Handle<engine::Text>(GetComponent<engine::Text>());
     return text_.get();
 }
 
-engine::Text* LocalizedText::text() const {
-    return text_ ? text_.get() : GetComponent<engine::Text>();
-}
+engine::Text* LocalizedText::text() const { return text_ ? text_.get() : GetComponent<engine::Text>(); }
 
-void LocalizedText::Awake() {
-    engine::Text* t = FindText();
-    if (fallbackText.empty() && t) SetFallbackText(t->text());
-}
+void LocalizedText::Awake() { TakeFallbackFrom(FindText()); }
 
 void LocalizedText::SetTranslationArgs(const std::vector<std::string>& args) {
     translationArgs = args;
@@ -71,23 +90,38 @@ void LocalizedText::SetTranslationArgs(const std::vector<std::string>& args) {
 }
 
 void LocalizedText::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
-    engine::Text* t = FindText();
-    if (!t) return;  // the object must carry a text; without one there is nothing to write
-    if (translation && translation->Data) {
-        std::vector<FormatArg> args(translationArgs.begin(), translationArgs.end());
-        t->set_text(Translation::FormatText(translation->Data, args));
-    } else if (!fallbackText.empty()) {
-        t->set_text(fallbackText);
-    }
+    WriteTranslation(FindText(), translation, translationArgs);
 }
 
 void LocalizedText::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
     LocalizedBehaviour::Deserialize(f, ctx);
-    if (auto it = f.find("translationArgs"); it != f.end() && it->is_array()) {
-        translationArgs.clear();
-        for (const auto& a : *it)
-            if (a.is_string()) translationArgs.push_back(a.get<std::string>());
-    }
+    ReadArgs(f, translationArgs);
+}
+
+engine::RichTextLabel* LocalizedTMP::FindText() {
+    if (!text_) text_ = engine::Handle<engine::RichTextLabel>(GetComponent<engine::RichTextLabel>());
+    return text_.get();
+}
+
+engine::RichTextLabel* LocalizedTMP::text() const { return text_ ? text_.get() : GetComponent<engine::RichTextLabel>(); }
+
+void LocalizedTMP::Awake() { TakeFallbackFrom(FindText()); }
+
+void LocalizedTMP::SetTranslationArgs(const std::vector<std::string>& args) {
+    translationArgs = args;
+    UpdateLocalization();
+}
+
+void LocalizedTMP::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
+    engine::RichTextLabel* t = FindText();
+    WriteTranslation(t, translation, translationArgs);
+    // Also when nothing was written.
+    if (t) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<engine::RectTransform*>(t->transform()));
+}
+
+void LocalizedTMP::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
+    LocalizedBehaviour::Deserialize(f, ctx);
+    ReadArgs(f, translationArgs);
 }
 
 }  // namespace Localization

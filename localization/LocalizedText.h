@@ -8,7 +8,10 @@
 
 #include "engine/Engine.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+class RichTextLabel;
+}
 
 namespace Localization {
 
@@ -40,6 +43,12 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // What both text kinds share: the authored text becomes the fallback when none was authored;
+    // a record's chosen text is written formatted with args, else a non-empty fallback.
+    void TakeFallbackFrom(engine::Text* text);
+    void WriteTranslation(engine::Text* text, const std::shared_ptr<Translation>& translation,
+                          const std::vector<std::string>& args);
+    static void ReadArgs(const nlohmann::json& fields, std::vector<std::string>& args);
 
 private:
     int subscription_ = 0;
@@ -62,6 +71,27 @@ protected:
 private:
     engine::Text* FindText();
     engine::Handle<engine::Text> text_;
+    std::vector<std::string> translationArgs;
+};
+
+// On the rich text package's UI text; every refresh also lays out its own rectangle at once, so
+// layouts that follow the text's size do too.
+class LocalizedTMP : public LocalizedBehaviour {
+    GLYPH_OBJECT(LocalizedTMP, LocalizedBehaviour)
+public:
+    engine::RichTextLabel* text() const;
+    const std::vector<std::string>& TranslationArgs() const { return translationArgs; }
+    void SetTranslationArgs(const std::vector<std::string>& args);  // refreshes
+    void UpdateTranslation(const std::shared_ptr<Translation>& translation) override;
+
+    void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
+
+protected:
+    void Awake() override;
+
+private:
+    engine::RichTextLabel* FindText();
+    engine::Handle<engine::RichTextLabel> text_;
     std::vector<std::string> translationArgs;
 };
 

@@ -2,6 +2,7 @@
 // change, disabled components, arguments from scripts, failing refreshes and quitting.
 #include "engine/Serialization.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichTextLabel.h"
 #include "localization/LocalizedText.h"
 #include "tests/localization/LocTest.h"
 
@@ -108,6 +109,44 @@ TEST_F(LocalizedTextTest, QuitDoesNotBringTheServiceBack) {
     engine::Object::Destroy(hello);
     eng.Frames(1);
     EXPECT_EQ(engine::GameObject::Find("Localization"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LocTest, RichTextFollowsAndRelaysOutOnEveryRefresh) {
+    engine::Application::SetSystemLanguage("French");
+    Use("game");
+    auto make = [](const std::string& name, const std::string& key, const std::string& authored) {
+        nlohmann::json data = {{"name", name},
+                               {"components", {{{"type", "RectTransform"}},
+                                               {{"type", "RichTextLabel"}, {"fields", {{"text", authored}}}},
+                                               {{"type", "ContentSizeFitter"}, {"fields", {{"horizontalFit", 2}}}},
+                                               {{"type", "LocalizedTMP"}, {"fields", {{"translationName", key}}}}}}};
+        std::string error;
+        engine::GameObject* go = engine::InstantiateFromJson(data, nullptr, &error);
+        EXPECT_TRUE(go) << error;
+        return go;
+    };
+    auto width = [](engine::GameObject* go) { return go->GetComponent<engine::RectTransform>()->sizeDelta().x; };
+    auto preferred = [](engine::GameObject* go) { return go->GetComponent<engine::RichTextLabel>()->preferredWidth(); };
+    engine::GameObject* hello = make("Hello", "hello", "Hi");
+    engine::GameObject* none = make("None", "only_third", "");
+    Run("L:Reload()");
+    EXPECT_EQ(hello->GetComponent<engine::RichTextLabel>()->text(), "Bonjour");
+    EXPECT_GT(width(hello), 0);
+    EXPECT_EQ(width(hello), preferred(hello));  // laid out at once, no canvas update in between
+    Run("L.CurrentLanguage = 'English'");
+    EXPECT_EQ(hello->GetComponent<engine::RichTextLabel>()->text(), "Hello");
+    EXPECT_EQ(width(hello), preferred(hello));
+    // Nothing to write (no chosen text, no fallback): the layout still runs.
+    none->GetComponent<engine::RectTransform>()->set_sizeDelta({999, 10});
+    none->GetComponent<Localization::LocalizedTMP>()->UpdateLocalization();
+    EXPECT_EQ(none->GetComponent<engine::RichTextLabel>()->text(), "");
+    EXPECT_EQ(width(none), preferred(none));
+    none->GetComponent<Localization::LocalizedTMP>()->SetTranslationArgs({"x"});
+    EXPECT_EQ(none->GetComponent<Localization::LocalizedTMP>()->TranslationArgs(), std::vector<std::string>{"x"});
 }
 
 }  // namespace
