@@ -45,7 +45,7 @@ void Localization::OnDestroy() {
 }
 
 void Localization::ClearData() {
-    ++reloadGeneration;
+    ++reloadGeneration_;
     tempTranslations.clear();
     CurrentLanguages.clear();
     CurrentTranslations.clear();
@@ -200,7 +200,7 @@ std::shared_ptr<Translation> Localization::RegisterTranslation(const std::string
 void Localization::UpdateTranslations(bool forceUpdate) {
     if (!pendingUpdates && !forceUpdate) return;
     pendingUpdates = false;
-    const unsigned generation = reloadGeneration;
+    const unsigned generation = reloadGeneration_;
     tempTranslations.clear();
     for (auto& [key, t] : CurrentTranslations) {
         if (!t) continue;
@@ -216,7 +216,7 @@ void Localization::UpdateTranslations(bool forceUpdate) {
     for (const auto& s : sources) {
         s->Compile(currentLanguage, defaultLanguage);
         // A reload inside has already rebuilt from its new sources and told everyone.
-        if (generation != reloadGeneration) return;
+        if (generation != reloadGeneration_) return;
     }
     RaiseChanged();
 }

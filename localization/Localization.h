@@ -91,7 +91,7 @@ private:
     std::vector<std::shared_ptr<Language>> languages;
     std::string currentLanguage;
     bool pendingUpdates = false;
-    unsigned reloadGeneration = 0;  // counts data resets, so a rebuild notices a reload inside it
+    unsigned reloadGeneration_ = 0;  // counts data resets, so a rebuild notices a reload inside it
     std::map<std::string, std::shared_ptr<Translation>> tempTranslations;
 };
 

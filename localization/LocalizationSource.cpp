@@ -35,7 +35,7 @@ void LocalizationSource::Unregister() {
 
 void LanguageLua::Compile(const std::string& primaryLanguage, const std::string& secondaryLanguage) {
     if (entries.empty()) LoadFromSource();
-    if (!entriesMade) return;
+    if (!entriesMade_) return;
     Localization* service = Localization::Instance();
     // The count is taken once; a script clearing this source from a change event shortens the walk.
     for (size_t i = entries.size(); i-- > 0;) {
@@ -55,7 +55,7 @@ void LanguageLua::Compile(const std::string& primaryLanguage, const std::string&
 }
 
 void LanguageLua::Clear() {
-    if (!entriesMade) return;
+    if (!entriesMade_) return;
     entries.clear();
     Localization* service = Localization::Instance();
     if (service->CurrentLanguage() == Language) service->UpdateTranslations(true);
@@ -79,16 +79,16 @@ void LanguageLua::LoadFromSource() {
         return;
     }
     detail::LuaValue table = detail::ReadGlobal(env, "KeyValues", 1);
-    if (!table.isTable() && !warnedNotTable) {
+    if (!table.isTable() && !warnedNotTable_) {
         // Counted as an empty table; said once per source, as every later compile reads it again.
-        warnedNotTable = true;
+        warnedNotTable_ = true;
         Logger::LogWarning("Game.Profiles.{0} gives {1}, not a table of texts: language {2} has no texts",
                            {Source, table.Describe(), Language});
     }
 
     for (size_t i = entries.size(); i-- > 0;) entryPool.push_back(std::move(entries[i]));
     entries.clear();
-    entriesMade = true;
+    entriesMade_ = true;
     for (const auto& [key, value] : table.pairs) {
         if (!key.isText() || !value.isText()) {
             Logger::LogWarning("Game.Profiles.{0}: entry [{1}] = {2} skipped: keys and texts must be strings",

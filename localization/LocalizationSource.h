@@ -53,8 +53,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Entry>> entries;
-    bool entriesMade = false;     // the list exists (first read done)
-    bool warnedNotTable = false;
+    bool entriesMade_ = false;     // the list exists (first read done)
+    bool warnedNotTable_ = false;
     static std::vector<std::unique_ptr<Entry>> entryPool;  // spare entries, shared by all sources
 };
 
