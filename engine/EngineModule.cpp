@@ -11,6 +11,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Selectable.h"
 
 void RegisterEngine() {
@@ -27,6 +28,7 @@ void RegisterEngine() {
     engine::ComponentRegistry::Register<engine::EventTrigger>();
     engine::ComponentRegistry::Register<engine::Image>();
     engine::ComponentRegistry::Register<engine::Text>();
+    engine::ComponentRegistry::Register<engine::RichTextLabel>();
     engine::ComponentRegistry::Register<engine::GraphicRaycaster>();
     engine::ComponentRegistry::Register<engine::HorizontalLayoutGroup>();
     engine::ComponentRegistry::Register<engine::VerticalLayoutGroup>();

@@ -8,6 +8,7 @@
 #include "engine/EngineModule.h"
 #include "game/GameModule.h"
 #include "launch/LaunchModule.h"
+#include "localization/LocalizationModule.h"
 #include "net/NetModule.h"
 #include "platform/PlatformModule.h"
 #include "scripting/ScriptingModule.h"
@@ -27,6 +28,7 @@ constexpr Module kModules[] = {
     {"game", &RegisterGame, &BindGame},
     {"ads", &RegisterAds, &BindAds},
     {"ui", &RegisterUi, &BindUi},
+    {"localization", &RegisterLocalization, &BindLocalization},
     {"launch", &RegisterLaunch, &BindLaunch},
 };
 

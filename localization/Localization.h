@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "binding/HostEvent.h"
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "engine/Engine.h"
 #include "localization/LocalizationSource.h"
 #include "localization/Translation.h"

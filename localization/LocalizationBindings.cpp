@@ -4,9 +4,7 @@
 #include "core/Logger.h"
 #include "binding/LuaEnv.h"
 
-namespace Localization::bindings {
-
-void BindLocalizedTextClass();  // LocalizedTextBindings.cpp
+namespace Localization {
 
 namespace {
 using Args = lua::Rest<FormatArg>;
@@ -117,13 +115,12 @@ static void BindSourceClasses() {
         .Method("LoadFromSource", &LanguageLua::LoadFromSource);
 }
 
-}  // namespace Localization::bindings
+}  // namespace Localization
 
-GLYPH_LUA_BINDINGS(Localization) {
-    using namespace Localization::bindings;
+void BindLocalizationClasses() {
+    using namespace Localization;
     BindLocalizationClass();
     BindTranslationClass();
     BindLanguageClass();
     BindSourceClasses();
-    BindLocalizedTextClass();
 }

@@ -8,9 +8,6 @@
 
 namespace Localization {
 
-GLYPH_REGISTER_COMPONENT(LocalizedText);
-GLYPH_REGISTER_COMPONENT(LocalizedTMP);
-
 void LocalizedBehaviour::UpdateLocalization() {
     UpdateTranslation(Localization::Instance()->GetTranslation(translationName));
 }

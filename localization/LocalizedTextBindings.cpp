@@ -3,13 +3,15 @@
 #include "localization/Localization.h"
 #include "binding/LuaEnv.h"
 
-namespace Localization::bindings {
+using Localization::LocalizedText;
 
-void BindLocalizedTextClass() {
+static void BindLocalizedTextClass() {
     lua::Class<LocalizedText>("Localization.LocalizedText")
         .Base<engine::MonoBehaviour>()
         .Method("UpdateTranslation", &LocalizedText::UpdateTranslation)
         .Property("TranslationArgs", [](LocalizedText& t) { return t.TranslationArgs(); }, &LocalizedText::SetTranslationArgs);
 }
 
-}  // namespace Localization::bindings
+void BindLocalizedTextClasses() {
+    BindLocalizedTextClass();
+}

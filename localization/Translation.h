@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Format.h"
+#include "engine/Format.h"
 
 namespace Localization {
 

@@ -28,6 +28,7 @@ const FolderProbe kFolders[] = {
     {"game", "CS.DictSearch"},
     {"ads", "CS.EventAnalyze"},
     {"ui", "CS.UIRichText"},
+    {"localization", "CS.Localization.Localization"},
     {"launch", "CS.GameLaunch"},
 };
 

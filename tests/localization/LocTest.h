@@ -9,8 +9,8 @@
 
 #include "engine/Application.h"
 #include "engine/AssetBundle.h"
-#include "engine/Testing.h"
-#include "launch/AppConst.h"
+#include "tests/support/Testing.h"
+#include "core/AppConst.h"
 #include "localization/Localization.h"
 #include "scripting/LuaScriptSource.h"
 #include "scripting/XLuaManager.h"
