@@ -355,118 +355,137 @@ std::shared_ptr<Object> AssetBundle::ResolveReference(const std::string& path, s
     return nullptr;
 }
 
+// One decoder per asset type: an entry's payload bytes to its asset, or null with the error set.
+struct AssetBundle::Decoders {
+    using Bytes = std::vector<uint8_t>;
+    using Fn = std::shared_ptr<Object> (*)(AssetBundle& bundle, const Entry& e, Bytes& bytes, std::string& error);
+    static std::string_view Text(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
+
+    static std::shared_ptr<Object> TextAsset(AssetBundle&, const Entry&, Bytes& bytes, std::string&) {
+        return std::make_shared<engine::TextAsset>(std::move(bytes));
+    }
+    static std::shared_ptr<Object> Texture(AssetBundle&, const Entry&, Bytes& bytes, std::string& error) {
+        auto tex = std::make_shared<Texture2D>(1, 1);
+        if (!tex->LoadImage(bytes)) {
+            error = "not a PNG image";
+            return nullptr;
+        }
+        return tex;
+    }
+    static std::shared_ptr<Object> Sprite(AssetBundle& bundle, const Entry& e, Bytes& bytes, std::string& error) {
+        auto j = nlohmann::json::parse(Text(bytes), nullptr, false);
+        if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) {
+            error = "sprite record without a texture";
+            return nullptr;
+        }
+        std::string texPath = j["texture"].get<std::string>();
+        auto tex = std::dynamic_pointer_cast<Texture2D>(bundle.ResolveReference(texPath, "Texture2D"));
+        if (!tex) {
+            error = "texture " + texPath + " not found";
+            return nullptr;
+        }
+        const nlohmann::json none;
+        const auto& r = j.contains("rect") ? j["rect"] : none;
+        Rect rect(NumberAt(r, 0, 0), NumberAt(r, 1, 0), NumberAt(r, 2, static_cast<float>(tex->width())),
+                  NumberAt(r, 3, static_cast<float>(tex->height())));
+        const auto& pv = j.contains("pivot") ? j["pivot"] : none;
+        float ppu = j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number() ? j["pixelsPerUnit"].get<float>() : 100.0f;
+        auto sprite = engine::Sprite::Create(tex, rect, {NumberAt(pv, 0, 0.5f), NumberAt(pv, 1, 0.5f)}, ppu);
+        if (!sprite) {
+            error = "sprite rectangle outside its texture";
+            return nullptr;
+        }
+        sprite->set_name(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : StemOf(e.name));
+        return sprite;
+    }
+    static std::shared_ptr<Object> Atlas(AssetBundle& bundle, const Entry& e, Bytes& bytes, std::string& error) {
+        auto j = nlohmann::json::parse(Text(bytes), nullptr, false);
+        if (!j.is_object() || (j.contains("sprites") && !j["sprites"].is_array())) {
+            error = "malformed sprite atlas record";
+            return nullptr;
+        }
+        std::vector<std::shared_ptr<engine::Sprite>> sprites;
+        if (j.contains("sprites")) {
+            for (auto& s : j["sprites"]) {
+                if (!s.is_string()) {
+                    error = "malformed sprite atlas record";
+                    return nullptr;
+                }
+                auto sp = std::dynamic_pointer_cast<engine::Sprite>(bundle.ResolveReference(s.get<std::string>(), "Sprite"));
+                if (!sp) {
+                    error = "sprite " + s.get<std::string>() + " not found";
+                    return nullptr;
+                }
+                sprites.push_back(std::move(sp));
+            }
+        }
+        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : StemOf(e.name);
+        return std::make_shared<SpriteAtlas>(std::move(name), std::move(sprites));
+    }
+    static std::shared_ptr<Object> Template(AssetBundle&, const Entry&, Bytes& bytes, std::string& error) {
+        auto asset = ObjectTemplate::Parse(Text(bytes), &error);
+        if (!asset && error.empty()) error = "malformed object template";
+        return asset;
+    }
+    static std::shared_ptr<Object> MaterialRecord(AssetBundle& bundle, const Entry&, Bytes& bytes, std::string& error) {
+        auto j = nlohmann::json::parse(Text(bytes), nullptr, false);
+        if (j.is_discarded()) {
+            error = "material record is not JSON";
+            return nullptr;
+        }
+        auto mat = Material::FromJson(j, &error);
+        if (!mat) return nullptr;
+        // Textures of the record come from the loaded bundles when they are there.
+        if (auto t = j.find("textures"); t != j.end() && t->is_object()) {
+            for (auto& [prop, path] : t->items()) {
+                if (!path.is_string()) continue;
+                if (auto tex = bundle.ResolveReference(path.get<std::string>(), {}))
+                    mat->SetTexture(prop, tex, path.get<std::string>());
+            }
+        }
+        return mat;
+    }
+    static std::shared_ptr<Object> Record(AssetBundle&, const Entry&, Bytes& bytes, std::string& error) {
+        std::string_view text = Text(bytes);
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (!j.is_object() || !j.contains("$type") || !j["$type"].is_string()) {
+            error = "record without a \"$type\"";
+            return nullptr;
+        }
+        auto it = RecordTypes().find(j["$type"].get<std::string>());
+        if (it == RecordTypes().end()) {
+            error = "unknown record type " + j["$type"].get<std::string>();
+            return nullptr;
+        }
+        auto asset = it->second(text, &error);
+        if (!asset && error.empty()) error = "malformed record";
+        return asset;
+    }
+    static std::shared_ptr<Object> Manifest(AssetBundle&, const Entry&, Bytes& bytes, std::string& error) {
+        return AssetBundleManifest::Parse(Text(bytes), &error);
+    }
+
+    static Fn For(AssetType t) {
+        static const std::map<AssetType, Fn> kByType = {
+            {AssetType::Text, &TextAsset},          {AssetType::Texture, &Texture},
+            {AssetType::Sprite, &Sprite},           {AssetType::SpriteAtlas, &Atlas},
+            {AssetType::ObjectTemplate, &Template}, {AssetType::Material, &MaterialRecord},
+            {AssetType::Record, &Record},           {AssetType::Manifest, &Manifest},
+        };
+        auto it = kByType.find(t);
+        return it == kByType.end() ? nullptr : it->second;
+    }
+};
+
 std::shared_ptr<Object> AssetBundle::MakeAsset(const Entry& e, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadPayload(e, bytes, error)) return nullptr;
-    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::shared_ptr<Object> asset;
-    switch (e.type) {
-        case AssetType::Text:
-            asset = std::make_shared<TextAsset>(std::move(bytes));
-            break;
-        case AssetType::Texture: {
-            auto tex = std::make_shared<Texture2D>(1, 1);
-            if (!tex->LoadImage(bytes)) {
-                error = "not a PNG image";
-                return nullptr;
-            }
-            asset = tex;
-            break;
-        }
-        case AssetType::Sprite: {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string()) {
-                error = "sprite record without a texture";
-                return nullptr;
-            }
-            std::string texPath = j["texture"].get<std::string>();
-            auto tex = std::dynamic_pointer_cast<Texture2D>(ResolveReference(texPath, "Texture2D"));
-            if (!tex) {
-                error = "texture " + texPath + " not found";
-                return nullptr;
-            }
-            const nlohmann::json none;
-            const auto& r = j.contains("rect") ? j["rect"] : none;
-            Rect rect(NumberAt(r, 0, 0), NumberAt(r, 1, 0), NumberAt(r, 2, static_cast<float>(tex->width())),
-                      NumberAt(r, 3, static_cast<float>(tex->height())));
-            const auto& pv = j.contains("pivot") ? j["pivot"] : none;
-            float ppu = j.contains("pixelsPerUnit") && j["pixelsPerUnit"].is_number() ? j["pixelsPerUnit"].get<float>() : 100.0f;
-            auto sprite = Sprite::Create(tex, rect, {NumberAt(pv, 0, 0.5f), NumberAt(pv, 1, 0.5f)}, ppu);
-            if (!sprite) {
-                error = "sprite rectangle outside its texture";
-                return nullptr;
-            }
-            sprite->set_name(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : StemOf(e.name));
-            asset = sprite;
-            break;
-        }
-        case AssetType::SpriteAtlas: {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (!j.is_object() || (j.contains("sprites") && !j["sprites"].is_array())) {
-                error = "malformed sprite atlas record";
-                return nullptr;
-            }
-            std::vector<std::shared_ptr<Sprite>> sprites;
-            if (j.contains("sprites")) {
-                for (auto& s : j["sprites"]) {
-                    if (!s.is_string()) {
-                        error = "malformed sprite atlas record";
-                        return nullptr;
-                    }
-                    auto sp = std::dynamic_pointer_cast<Sprite>(ResolveReference(s.get<std::string>(), "Sprite"));
-                    if (!sp) {
-                        error = "sprite " + s.get<std::string>() + " not found";
-                        return nullptr;
-                    }
-                    sprites.push_back(std::move(sp));
-                }
-            }
-            std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : StemOf(e.name);
-            asset = std::make_shared<SpriteAtlas>(std::move(name), std::move(sprites));
-            break;
-        }
-        case AssetType::ObjectTemplate:
-            asset = ObjectTemplate::Parse(text, &error);
-            if (!asset && error.empty()) error = "malformed object template";
-            break;
-        case AssetType::Material: {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (j.is_discarded()) {
-                error = "material record is not JSON";
-                return nullptr;
-            }
-            auto mat = Material::FromJson(j, &error);
-            if (!mat) return nullptr;
-            // Textures of the record come from the loaded bundles when they are there.
-            if (auto t = j.find("textures"); t != j.end() && t->is_object()) {
-                for (auto& [prop, path] : t->items()) {
-                    if (!path.is_string()) continue;
-                    if (auto tex = ResolveReference(path.get<std::string>(), {}))
-                        mat->SetTexture(prop, tex, path.get<std::string>());
-                }
-            }
-            asset = mat;
-            break;
-        }
-        case AssetType::Record: {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (!j.is_object() || !j.contains("$type") || !j["$type"].is_string()) {
-                error = "record without a \"$type\"";
-                return nullptr;
-            }
-            auto it = RecordTypes().find(j["$type"].get<std::string>());
-            if (it == RecordTypes().end()) {
-                error = "unknown record type " + j["$type"].get<std::string>();
-                return nullptr;
-            }
-            asset = it->second(text, &error);
-            if (!asset && error.empty()) error = "malformed record";
-            break;
-        }
-        case AssetType::Manifest:
-            asset = AssetBundleManifest::Parse(text, &error);
-            break;
+    Decoders::Fn decode = Decoders::For(e.type);
+    if (!decode) {
+        error = "unknown asset type";
+        return nullptr;
     }
+    std::shared_ptr<Object> asset = decode(*this, e, bytes, error);
     // Assets without a name of their own are named after their file ("Main.lua" of "Main.lua.bytes").
     if (asset && (asset->name().empty() || e.type == AssetType::Text || e.type == AssetType::Texture))
         asset->set_name(StemOf(e.name));

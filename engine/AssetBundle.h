@@ -157,6 +157,7 @@ private:
         uint32_t storedSize;
         uint32_t offset;
     };
+    struct Decoders;  // one per asset type (AssetBundle.cpp)
     AssetBundle() = default;
     bool ReadPayload(const Entry& e, std::vector<uint8_t>& out, std::string& error) const;
     std::shared_ptr<Object> MakeAsset(const Entry& e, std::string& error);
