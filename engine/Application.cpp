@@ -1,4 +1,5 @@
-// Screen, device information and the preference store.
+// Application.h: screen, device information and the preference store (time and the application
+// paths live with the frame loop, Engine.cpp).
 #include <malloc.h>
 #include <sys/utsname.h>
 #include <unistd.h>

@@ -44,7 +44,7 @@ std::string VecText(const Vector3& v) {
 }
 }  // namespace
 
-void BindEngineClasses() {
+static void BindObjectClass() {
     lua::Class<Object>("Engine.Object")
         .Raw("IsNull", &IsNull)
         .Property("name", [](Object& o) { return o.name(); }, [](Object& o, std::string n) { o.set_name(std::move(n)); })
@@ -54,7 +54,9 @@ void BindEngineClasses() {
         .Static("Destroy", [](Object* o, float delay) { if (o) Object::Destroy(o, delay); })
         .Static("DestroyImmediate", [](Object* o) { if (o) Object::DestroyImmediate(o); })
         .Static("DontDestroyOnLoad", [](Object* o) { if (o) Object::DontDestroyOnLoad(o); });
+}
 
+static void BindComponentClass() {
     lua::Class<Component>("Engine.Component")
         .Base<Object>()
         .Property("gameObject", &Component::gameObject)
@@ -64,19 +66,25 @@ void BindEngineClasses() {
         .Method("GetComponent", [](Component& c, const lua::TypeArg& t) -> Component* {
             return c.gameObject() ? FindComponent(*c.gameObject(), t) : nullptr;
         });
+}
 
+static void BindBehaviourClass() {
     lua::Class<Behaviour>("Engine.Behaviour")
         .Base<Component>()
         .Property("enabled", &Behaviour::enabled, &Behaviour::set_enabled)
         .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+}
 
+static void BindMonoBehaviourClass() {
     lua::Class<MonoBehaviour>("Engine.MonoBehaviour")
         .Base<Behaviour>()
         .Method("CancelInvoke", [](MonoBehaviour& m) { m.CancelInvoke(); })
         .Method("CancelInvoke", [](MonoBehaviour& m, const std::string& name) { m.CancelInvoke(name); })
         .Method("IsInvoking", &MonoBehaviour::IsInvoking)
         .Method("StopAllCoroutines", &MonoBehaviour::StopAllCoroutines);
+}
 
+static void BindGameObjectClass() {
     lua::Class<GameObject>("Engine.GameObject")
         .Base<Object>()
         .CtorFn([] { return GameObject::Create(); })
@@ -96,7 +104,9 @@ void BindEngineClasses() {
         .Static("Find", &GameObject::Find)
         .Static("FindWithTag", &GameObject::FindWithTag)
         .Static("FindGameObjectsWithTag", &GameObject::FindGameObjectsWithTag);
+}
 
+static void BindTransformClass() {
     lua::Class<Transform>("Engine.Transform")
         .Base<Component>()
         .Property("position", &Transform::position, &Transform::set_position)
@@ -122,7 +132,9 @@ void BindEngineClasses() {
         .Method("TransformPoint", &Transform::TransformPoint)
         .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
         .Method("TransformDirection", &Transform::TransformDirection);
+}
 
+static void BindVector2Class() {
     lua::Class<Vector2>("Engine.Vector2")
         .Ctor<>()
         .Ctor<float, float>()
@@ -137,7 +149,9 @@ void BindEngineClasses() {
         .Meta("__div", [](const Vector2& a, float s) { return a / s; })
         .Meta("__eq", [](const Vector2& a, const Vector2& b) { return a == b; })
         .Meta("__tostring", &VecText<Vector2>);
+}
 
+static void BindVector3Class() {
     lua::Class<Vector3>("Engine.Vector3")
         .Ctor<>()
         .Ctor<float, float>()
@@ -160,7 +174,9 @@ void BindEngineClasses() {
         .Meta("__div", [](const Vector3& a, float s) { return a / s; })
         .Meta("__eq", [](const Vector3& a, const Vector3& b) { return a == b; })
         .Meta("__tostring", &VecText<Vector3>);
+}
 
+static void BindVector4Class() {
     lua::Class<Vector4>("Engine.Vector4")
         .Ctor<>()
         .Ctor<float, float, float, float>()
@@ -169,7 +185,9 @@ void BindEngineClasses() {
         .Field("z", &Vector4::z)
         .Field("w", &Vector4::w)
         .Meta("__eq", [](const Vector4& a, const Vector4& b) { return a == b; });
+}
 
+static void BindQuaternionClass() {
     lua::Class<Quaternion>("Engine.Quaternion")
         .Ctor<>()
         .Ctor<float, float, float, float>()
@@ -184,7 +202,9 @@ void BindEngineClasses() {
         .Static("Inverse", [](const Quaternion& q) { return q.Inverse(); })
         .Meta("__mul", [](const Quaternion& a, const Quaternion& b) { return a * b; })
         .Meta("__eq", [](const Quaternion& a, const Quaternion& b) { return a == b; });
+}
 
+static void BindColorClass() {
     lua::Class<Color>("Engine.Color")
         .Ctor<>()
         .Ctor<float, float, float>()
@@ -197,7 +217,9 @@ void BindEngineClasses() {
         .StaticProperty("black", &Color::black)
         .StaticProperty("clear", &Color::clear)
         .Meta("__eq", [](const Color& a, const Color& b) { return a == b; });
+}
 
+static void BindRectClass() {
     lua::Class<Rect>("Engine.Rect")
         .Ctor<>()
         .Ctor<float, float, float, float>()
@@ -212,7 +234,9 @@ void BindEngineClasses() {
         .Property("center", &Rect::center)
         .Method("Contains", &Rect::Contains)
         .Meta("__eq", [](const Rect& a, const Rect& b) { return a == b; });
+}
 
+static void BindTimeClass() {
     lua::Class<Time>("Engine.Time")
         .StaticProperty("deltaTime", &Time::deltaTime)
         .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
@@ -223,7 +247,9 @@ void BindEngineClasses() {
         .StaticProperty("fixedTime", &Time::fixedTime)
         .StaticProperty("frameCount", &Time::frameCount)
         .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup);
+}
 
+static void BindApplicationClass() {
     lua::Class<Application>("Engine.Application")
         .StaticProperty("dataPath", &Application::dataPath)
         .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
@@ -240,18 +266,24 @@ void BindEngineClasses() {
         .StaticProperty("runInBackground", &Application::runInBackground, &Application::set_runInBackground)
         .Static("Quit", &Application::Quit)
         .Static("OpenURL", &Application::OpenURL);
+}
 
+static void BindDebugClass() {
     lua::Class<Debug>("Engine.Debug")
         .Static("Log", [](const lua::Rest<FormatArg>& a) { Debug::Log(a.empty() ? std::string() : a[0].ToString()); })
         .Static("LogWarning", [](const lua::Rest<FormatArg>& a) { Debug::LogWarning(a.empty() ? std::string() : a[0].ToString()); })
         .Static("LogError", [](const lua::Rest<FormatArg>& a) { Debug::LogError(a.empty() ? std::string() : a[0].ToString()); });
+}
 
+static void BindScreenClass() {
     lua::Class<Screen>("Engine.Screen")
         .StaticProperty("width", &Screen::width)
         .StaticProperty("height", &Screen::height)
         .StaticProperty("dpi", &Screen::dpi)
         .Static("SetResolution", &Screen::SetResolution);
+}
 
+static void BindSceneClass() {
     lua::Enum<LoadSceneMode>("Engine.SceneManagement.LoadSceneMode")
         .Value("Single", LoadSceneMode::Single)
         .Value("Additive", LoadSceneMode::Additive);
@@ -265,11 +297,17 @@ void BindEngineClasses() {
         .Method("IsValid", &Scene::IsValid)
         .Method("GetRootGameObjects", &Scene::GetRootGameObjects)
         .Meta("__eq", [](const Scene& a, const Scene& b) { return a == b; });
+}
+
+static void BindAsyncOperationClass() {
     lua::Class<AsyncOperation>("Engine.AsyncOperation")
         .Property("isDone", &AsyncOperation::isDone)
         .Property("progress", &AsyncOperation::progress)
         .Field("allowSceneActivation", &AsyncOperation::allowSceneActivation)
         .Field("priority", &AsyncOperation::priority);
+}
+
+static void BindSceneManagerClass() {
     lua::Class<SceneManager>("Engine.SceneManagement.SceneManager")
         .StaticProperty("sceneCount", &SceneManager::sceneCount)
         .Static("GetActiveScene", &SceneManager::GetActiveScene)
@@ -282,7 +320,9 @@ void BindEngineClasses() {
         .Static("LoadSceneAsync", [](const std::string& name, LoadSceneMode mode) { return SceneManager::LoadSceneAsync(name, mode); })
         .Static("UnloadScene", &SceneManager::UnloadScene)
         .Static("MoveGameObjectToScene", &SceneManager::MoveGameObjectToScene);
+}
 
+static void BindPlayerPrefsClass() {
     lua::Class<PlayerPrefs>("Engine.PlayerPrefs")
         .Static("GetInt", &PlayerPrefs::GetInt, lua::Defaults(0))
         .Static("SetInt", &PlayerPrefs::SetInt)
@@ -294,4 +334,27 @@ void BindEngineClasses() {
         .Static("DeleteKey", &PlayerPrefs::DeleteKey)
         .Static("DeleteAll", &PlayerPrefs::DeleteAll)
         .Static("Save", &PlayerPrefs::Save);
+}
+
+void BindEngineClasses() {
+    BindObjectClass();
+    BindComponentClass();
+    BindBehaviourClass();
+    BindMonoBehaviourClass();
+    BindGameObjectClass();
+    BindTransformClass();
+    BindVector2Class();
+    BindVector3Class();
+    BindVector4Class();
+    BindQuaternionClass();
+    BindColorClass();
+    BindRectClass();
+    BindTimeClass();
+    BindApplicationClass();
+    BindDebugClass();
+    BindScreenClass();
+    BindSceneClass();
+    BindAsyncOperationClass();
+    BindSceneManagerClass();
+    BindPlayerPrefsClass();
 }

@@ -11,7 +11,7 @@ std::shared_ptr<Material> CopyMaterial(Material* source) {
 }
 }  // namespace
 
-void BindRenderingClasses() {
+static void BindMaterialClass() {
     lua::Class<Material>("Engine.Material")
         .Base<Object>()
         .CtorFn([](const std::string& shader) { return std::make_shared<Material>(shader); })
@@ -34,7 +34,9 @@ void BindRenderingClasses() {
         .Property("mainTexture", &Material::mainTexture, &Material::set_mainTexture)
         .Property("shaderKeywords", [](Material& m) { return m.shaderKeywords(); }, &Material::set_shaderKeywords)
         .Property("renderQueue", &Material::renderQueue, &Material::set_renderQueue);
+}
 
+static void BindMeshClass() {
     lua::Class<Mesh>("Engine.Mesh")
         .Base<Object>()
         .CtorFn([] { return std::make_shared<Mesh>(); })
@@ -44,7 +46,9 @@ void BindRenderingClasses() {
         .Property("colors", [](Mesh& m) { return m.colors(); }, &Mesh::set_colors)
         .Property("vertexCount", &Mesh::vertexCount)
         .Method("Clear", &Mesh::Clear);
+}
 
+static void BindRendererClass() {
     lua::Class<Renderer>("Engine.Renderer")
         .Base<Component>()
         .Property("enabled", &Renderer::enabled, &Renderer::set_enabled)
@@ -54,11 +58,23 @@ void BindRenderingClasses() {
         .Property("sharedMaterials", [](Renderer& r) { return r.sharedMaterials(); }, &Renderer::set_sharedMaterials)
         .Property("sortingOrder", &Renderer::sortingOrder, &Renderer::set_sortingOrder)
         .Property("sortingLayerName", [](Renderer& r) { return r.sortingLayerName(); }, &Renderer::set_sortingLayerName);
+}
 
+static void BindMeshRendererClass() {
     lua::Class<MeshRenderer>("Engine.MeshRenderer").Base<Renderer>();
+}
 
+static void BindMeshFilterClass() {
     lua::Class<MeshFilter>("Engine.MeshFilter")
         .Base<Component>()
         .Property("mesh", &MeshFilter::mesh, &MeshFilter::set_mesh)
         .Property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::set_sharedMesh);
+}
+
+void BindRenderingClasses() {
+    BindMaterialClass();
+    BindMeshClass();
+    BindRendererClass();
+    BindMeshRendererClass();
+    BindMeshFilterClass();
 }

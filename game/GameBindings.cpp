@@ -33,20 +33,24 @@ std::vector<std::optional<TrieNodeRef>> ChildrenOf(const TrieNodeRef& r) {
 }
 }  // namespace
 
-void BindGameClasses() {
+static void BindTrieNodeRefClass() {
     lua::Class<TrieNodeRef>("TrieNode")
         .Property("Children", &ChildrenOf)
         .Property("IsEndOfWord", [](TrieNodeRef& r) { return r.node->IsEndOfWord; },
                   [](TrieNodeRef& r, bool v) { r.node->IsEndOfWord = v; })
         .Meta("__eq", [](const TrieNodeRef& a, const TrieNodeRef& b) { return a.node == b.node; });
+}
 
+static void BindTrieClass() {
     lua::Class<Trie>("Trie")
         .Ctor<>()
         .Property("root", [](Trie& t) { return RefOf(t, t.root()); })
         .Method("Insert", [](Trie& t, const std::string& w) { t.Insert(w); })
         .Method("Search", [](Trie& t, const std::string& w) { return t.Search(w); })
         .Method("GetNodeByPrefix", [](Trie& t, const std::string& p) { return RefOf(t, t.GetNodeByPrefix(p)); });
+}
 
+static void BindDictSearchClass() {
     lua::Class<DictSearch>("DictSearch")
         .Singleton()
         .Field("trie", &DictSearch::trie)
@@ -57,9 +61,13 @@ void BindGameClasses() {
         .Method("InitDic", [](DictSearch& d, const std::string& text) { d.InitDic(text); })
         .Method("IsInDictionary", [](DictSearch& d, const std::string& w) { return d.IsInDictionary(w); })
         .Method("Dispose", &DictSearch::Dispose);
+}
 
+static void BindPointTangentClass() {
     lua::Class<PointTangent>("PointTangent").Ctor<>().Field("pos", &PointTangent::pos).Field("tan", &PointTangent::tan);
+}
 
+static void BindCatmullRomClass() {
     using V = const Vector3&;
     lua::Class<CatmullRom>("CatmullRom")
         .Static("FindSplinePoint", [](V a, V b, V c, V d, float t) { return CatmullRom::FindSplinePoint(a, b, c, d, t); })
@@ -72,14 +80,21 @@ void BindGameClasses() {
         .Static("GetPositonWithDistance", &CatmullRom::GetPositonWithDistance)
         .Static("GetIndex", &CatmullRom::GetIndex)
         .Static("GetParabolaABC", &CatmullRom::GetParabolaABC);
+}
 
+static void BindServerDataClass() {
     lua::Class<ServerData>("ServerData")
         .Ctor<>()
         .Field("name", &ServerData::name)
         .Field("ip", &ServerData::ip)
         .Field("port", &ServerData::port);
-    lua::Class<CardEntry>("CardEntry").Ctor<>().Field("x", &CardEntry::x).Field("y", &CardEntry::y).Field("z", &CardEntry::z);
+}
 
+static void BindCardEntryClass() {
+    lua::Class<CardEntry>("CardEntry").Ctor<>().Field("x", &CardEntry::x).Field("y", &CardEntry::y).Field("z", &CardEntry::z);
+}
+
+static void BindGameConfigClass() {
     lua::Class<GameConfig>("GameConfig")
         .Base<engine::MonoBehaviour>()
         .Singleton()
@@ -94,7 +109,9 @@ void BindGameClasses() {
         .Method("_parseFile", [](GameConfig& g, const std::string& t) { g._parseFile(t); })
         .Method("_parseCardFile", [](GameConfig& g, const std::string& t) { g._parseCardFile(t); })
         .Method("_parseDelayFile", &GameConfig::_parseDelayFile);
+}
 
+static void BindCombineTextureClass() {
     // The geometry reads as static fields; it changes only through SetMapInfo, which checks it.
     lua::Class<CombineTexture>("CombineTexture")
         .Base<engine::MonoBehaviour>()
@@ -128,4 +145,16 @@ void BindGameClasses() {
         .Method("DeletePreviewColor", &CombineTexture::DeletePreviewColor)
         .Method("DeletePreviewRangeColor", &CombineTexture::DeletePreviewRangeColor)
         .Method("Clear", &CombineTexture::Clear);
+}
+
+void BindGameClasses() {
+    BindTrieNodeRefClass();
+    BindTrieClass();
+    BindDictSearchClass();
+    BindPointTangentClass();
+    BindCatmullRomClass();
+    BindServerDataClass();
+    BindCardEntryClass();
+    BindGameConfigClass();
+    BindCombineTextureClass();
 }

@@ -5,6 +5,14 @@
 #include "binding/LuaEnv.h"
 
 namespace {
+// A relay's Events enumeration, named from the relay's own table of event names.
+template <class Relay>
+void BindEventNames(std::string_view fullName) {
+    lua::Enum<typename Relay::Events> e(fullName);
+    for (size_t i = 0; i < Relay::kEventNames.size(); ++i)
+        e.Value(Relay::kEventNames[i], static_cast<typename Relay::Events>(i));
+}
+
 using namespace engine;
 
 template <class T>
@@ -17,19 +25,24 @@ void BindRelay(const char* name) {
 }
 }  // namespace
 
-void BindScriptComponentsClasses() {
+static void BindInjection2Class() {
     lua::Class<Injection2>("Injection2")
         .Ctor<>()
         .Field("name", &Injection2::name)
         .Field("luaObjectName", &Injection2::luaObjectName)
         .Property("value", [](Injection2& i) { return i.value.get(); },
                   [](Injection2& i, Object* o) { i.value = Handle<Object>(o); i.asset.reset(); });
+}
+
+static void BindInjectionClass() {
     lua::Class<Injection>("Injection")
         .Ctor<>()
         .Field("name", &Injection::name)
         .Field("luaObjectName", &Injection::luaObjectName)
         .Property("value", [](Injection& i) { return i.value.get(); }, [](Injection& i, Component* c) { i.value = Handle<Component>(c); });
+}
 
+static void BindLuaBehaviourClass() {
     lua::Class<LuaBehaviour>("LuaBehaviour")
         .Base<MonoBehaviour>()
         .Field("m_kLuaFileName", &LuaBehaviour::m_kLuaFileName)
@@ -38,7 +51,9 @@ void BindScriptComponentsClasses() {
         .Method("OnDrag", &LuaBehaviour::OnDrag)
         .Method("OnPointerDown", &LuaBehaviour::OnPointerDown)
         .Method("OnPointerUp", &LuaBehaviour::OnPointerUp);
+}
 
+static void BindLuaInjectClass() {
     lua::Class<LuaInject>("LuaInject")
         .Base<MonoBehaviour>()
         .Field("debugInject", &LuaInject::debugInject)
@@ -50,15 +65,21 @@ void BindScriptComponentsClasses() {
             li.Injection(self, wrap.valid() ? &wrap : nullptr);
         })
         .Method("UnInjection", &LuaInject::UnInjection);
+}
 
+static void BindXLuaObjectClass() {
     lua::Class<XLuaObject>("XLuaObject")
         .Base<MonoBehaviour>()
         .Property("self", &XLuaObject::self, &XLuaObject::set_self)
         .Static("Bind", &XLuaObject::Bind)
         .Static("Remove", &XLuaObject::Remove);
+}
 
+static void BindLuaGOPrintClass() {
     lua::Class<LuaGOPrint>("LuaGOPrint").Base<MonoBehaviour>().Field("output", &LuaGOPrint::output);
+}
 
+static void BindScriptBehaviourBaseClass() {
     lua::Class<ScriptBehaviourBase>("ScriptBehaviour")
         .Base<MonoBehaviour>()
         .Property("self", &ScriptBehaviourBase::self, &ScriptBehaviourBase::set_self)
@@ -69,18 +90,10 @@ void BindScriptComponentsClasses() {
     BindRelay<TriggerBehaviour>("TriggerBehaviour");
     BindRelay<Trigger2DBehaviour>("Trigger2DBehaviour");
     BindRelay<MouseBehaviour>("MouseBehaviour");
+}
 
-    lua::Enum<ButtonEventInterceptor::Events>("ButtonEventInterceptor.Events")
-        .Value("OnPointerEnter", ButtonEventInterceptor::Events::OnPointerEnter)
-        .Value("OnPointerExit", ButtonEventInterceptor::Events::OnPointerExit)
-        .Value("OnMove", ButtonEventInterceptor::Events::OnMove)
-        .Value("OnPointerClick", ButtonEventInterceptor::Events::OnPointerClick)
-        .Value("OnPointerUp", ButtonEventInterceptor::Events::OnPointerUp)
-        .Value("OnPointerDown", ButtonEventInterceptor::Events::OnPointerDown)
-        .Value("OnSelect", ButtonEventInterceptor::Events::OnSelect)
-        .Value("OnDeselect", ButtonEventInterceptor::Events::OnDeselect)
-        .Value("OnSubmit", ButtonEventInterceptor::Events::OnSubmit)
-        .Value("Unkown", ButtonEventInterceptor::Events::Unkown);
+static void BindButtonEventInterceptorClass() {
+    BindEventNames<ButtonEventInterceptor>("ButtonEventInterceptor.Events");
     lua::Class<ButtonEventInterceptor>("ButtonEventInterceptor")
         .Base<MonoBehaviour>()
         // handlerName nil or omitted: "OnEventHandler"; any text given (even empty) is the key.
@@ -97,7 +110,9 @@ void BindScriptComponentsClasses() {
         .Method("OnSelect", &ButtonEventInterceptor::OnSelect)
         .Method("OnDeselect", &ButtonEventInterceptor::OnDeselect)
         .Method("OnSubmit", &ButtonEventInterceptor::OnSubmit);
+}
 
+static void BindEventTriggerClass() {
     lua::Enum<EventTriggerType>("Engine.EventSystems.EventTriggerType")
         .Value("PointerEnter", EventTriggerType::PointerEnter)
         .Value("PointerExit", EventTriggerType::PointerExit)
@@ -117,18 +132,10 @@ void BindScriptComponentsClasses() {
         .Value("Submit", EventTriggerType::Submit)
         .Value("Cancel", EventTriggerType::Cancel);
     lua::Class<EventTrigger>("Engine.EventSystems.EventTrigger").Base<MonoBehaviour>();
-    lua::Enum<TouchEventCallLua::Events>("TouchEventCallLua.Events")
-        .Value("OnPointerEnter", TouchEventCallLua::Events::OnPointerEnter)
-        .Value("OnPointerExit", TouchEventCallLua::Events::OnPointerExit)
-        .Value("OnDrag", TouchEventCallLua::Events::OnDrag)
-        .Value("OnBeginDrag", TouchEventCallLua::Events::OnBeginDrag)
-        .Value("OnEndDrag", TouchEventCallLua::Events::OnEndDrag)
-        .Value("OnInitializePotentialDrag", TouchEventCallLua::Events::OnInitializePotentialDrag)
-        .Value("OnMove", TouchEventCallLua::Events::OnMove)
-        .Value("OnPointerClick", TouchEventCallLua::Events::OnPointerClick)
-        .Value("OnPointerUp", TouchEventCallLua::Events::OnPointerUp)
-        .Value("OnPointerDown", TouchEventCallLua::Events::OnPointerDown)
-        .Value("Unkown", TouchEventCallLua::Events::Unkown);
+}
+
+static void BindTouchEventCallLuaClass() {
+    BindEventNames<TouchEventCallLua>("TouchEventCallLua.Events");
     lua::Class<TouchEventCallLua>("TouchEventCallLua")
         .Base<EventTrigger>()
         .Field("isDefaultHandling", &TouchEventCallLua::isDefaultHandling)
@@ -155,6 +162,22 @@ void BindScriptComponentsClasses() {
         .Method("OnPointerClick", &TouchEventCallLua::OnPointerClick)
         .Method("OnPointerUp", &TouchEventCallLua::OnPointerUp)
         .Method("OnPointerDown", &TouchEventCallLua::OnPointerDown);
+}
 
+static void BindTouchEventPassClass() {
     lua::Class<TouchEventPass>("TouchEventPass").Base<MonoBehaviour>();
+}
+
+void BindScriptComponentsClasses() {
+    BindInjection2Class();
+    BindInjectionClass();
+    BindLuaBehaviourClass();
+    BindLuaInjectClass();
+    BindXLuaObjectClass();
+    BindLuaGOPrintClass();
+    BindScriptBehaviourBaseClass();
+    BindButtonEventInterceptorClass();
+    BindEventTriggerClass();
+    BindTouchEventCallLuaClass();
+    BindTouchEventPassClass();
 }

@@ -40,19 +40,8 @@ ButtonEventInterceptor::ButtonEventInterceptor() : held_(std::make_unique<Held>(
 ButtonEventInterceptor::~ButtonEventInterceptor() = default;
 
 const char* ButtonEventInterceptor::EventName(Events e) {
-    switch (e) {
-    case Events::OnPointerEnter: return "OnPointerEnter";
-    case Events::OnPointerExit: return "OnPointerExit";
-    case Events::OnMove: return "OnMove";
-    case Events::OnPointerClick: return "OnPointerClick";
-    case Events::OnPointerUp: return "OnPointerUp";
-    case Events::OnPointerDown: return "OnPointerDown";
-    case Events::OnSelect: return "OnSelect";
-    case Events::OnDeselect: return "OnDeselect";
-    case Events::OnSubmit: return "OnSubmit";
-    case Events::Unkown: return "Unkown";
-    }
-    return "Unkown";
+    auto i = static_cast<size_t>(e);
+    return i < kEventNames.size() ? kEventNames[i] : "Unkown";
 }
 
 void ButtonEventInterceptor::Injection(const lua::Table& self, const std::optional<std::string>& handlerName) {
@@ -98,20 +87,8 @@ TouchEventCallLua::TouchEventCallLua() : held_(std::make_unique<Held>()) {}
 TouchEventCallLua::~TouchEventCallLua() = default;
 
 const char* TouchEventCallLua::EventName(Events e) {
-    switch (e) {
-    case Events::OnPointerEnter: return "OnPointerEnter";
-    case Events::OnPointerExit: return "OnPointerExit";
-    case Events::OnDrag: return "OnDrag";
-    case Events::OnBeginDrag: return "OnBeginDrag";
-    case Events::OnEndDrag: return "OnEndDrag";
-    case Events::OnInitializePotentialDrag: return "OnInitializePotentialDrag";
-    case Events::OnMove: return "OnMove";
-    case Events::OnPointerClick: return "OnPointerClick";
-    case Events::OnPointerUp: return "OnPointerUp";
-    case Events::OnPointerDown: return "OnPointerDown";
-    case Events::Unkown: return "Unkown";
-    }
-    return "Unkown";
+    auto i = static_cast<size_t>(e);
+    return i < kEventNames.size() ? kEventNames[i] : "Unkown";
 }
 
 void TouchEventCallLua::Injection(const lua::Table& self, const std::optional<std::string>& handlerName, bool defaultHandling) {

@@ -3,6 +3,7 @@
 // and submit events without changing where they go; TouchEventCallLua hands pointer and drag
 // events to a script (absorbing, bubbling, passing below, or handing a drag over to the object
 // underneath); TouchEventPass passes presses, releases and clicks to everything under an overlay.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ public:
         OnPointerEnter = 0, OnPointerExit = 1, OnMove = 2, OnPointerClick = 3, OnPointerUp = 4,
         OnPointerDown = 5, OnSelect = 6, OnDeselect = 7, OnSubmit = 8, Unkown = 9
     };
+    // The events' script names in the enumeration's order: what handlers receive and what
+    // CS.ButtonEventInterceptor.Events lists.
+    static constexpr std::array<const char*, 10> kEventNames = {
+        "OnPointerEnter", "OnPointerExit", "OnMove", "OnPointerClick", "OnPointerUp",
+        "OnPointerDown", "OnSelect", "OnDeselect", "OnSubmit", "Unkown"};
     static const char* EventName(Events e);
 
     ButtonEventInterceptor();
@@ -57,6 +63,10 @@ public:
         OnPointerEnter = 0, OnPointerExit = 1, OnDrag = 2, OnBeginDrag = 3, OnEndDrag = 4,
         OnInitializePotentialDrag = 5, OnMove = 6, OnPointerClick = 7, OnPointerUp = 8, OnPointerDown = 9, Unkown = 10
     };
+    // The events' script names in the enumeration's order (handlers and CS.TouchEventCallLua.Events).
+    static constexpr std::array<const char*, 11> kEventNames = {
+        "OnPointerEnter", "OnPointerExit", "OnDrag", "OnBeginDrag", "OnEndDrag",
+        "OnInitializePotentialDrag", "OnMove", "OnPointerClick", "OnPointerUp", "OnPointerDown", "Unkown"};
     static const char* EventName(Events e);
 
     TouchEventCallLua();

@@ -116,7 +116,7 @@ std::vector<Vector3> Corners(const RectTransform& rt, bool world) {
 }
 }  // namespace
 
-void BindEngineUiClasses() {
+static void BindRectTransformClass() {
     lua::Class<RectTransform>("Engine.RectTransform")
         .Base<Transform>()
         .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::set_anchorMin)
@@ -137,7 +137,9 @@ void BindEngineUiClasses() {
         .Method("SetInsetAndSizeFromParentEdge", [](RectTransform& r, int edge, float inset, float size) {
             r.SetInsetAndSizeFromParentEdge(static_cast<RectTransform::Edge>(edge), inset, size);
         });
+}
 
+static void BindCanvasClass() {
     lua::Enum<RenderMode>("Engine.RenderMode")
         .Value("ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay)
         .Value("ScreenSpaceCamera", RenderMode::ScreenSpaceCamera)
@@ -160,7 +162,9 @@ void BindEngineUiClasses() {
         .Property("rootCanvas", &Canvas::rootCanvas)
         .Property("renderOrder", &Canvas::renderOrder)
         .Static("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+}
 
+static void BindCanvasScalerClass() {
     lua::Enum<CanvasScaler::ScaleMode>("Engine.UI.CanvasScaler.ScaleMode")
         .Value("ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize)
         .Value("ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize)
@@ -180,7 +184,9 @@ void BindEngineUiClasses() {
         .Field("fallbackScreenDPI", &CanvasScaler::fallbackScreenDPI)
         .Field("defaultSpriteDPI", &CanvasScaler::defaultSpriteDPI)
         .Field("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit);
+}
 
+static void BindCameraClass() {
     lua::Class<Camera>("Engine.Camera")
         .Base<Behaviour>()
         .StaticProperty("main", &Camera::main)
@@ -206,7 +212,9 @@ void BindEngineUiClasses() {
         .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
         .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
         .Method("ViewportPointToRay", &Camera::ViewportPointToRay);
+}
 
+static void BindRectTransformUtilityClass() {
     lua::Class<RectTransformUtility>("Engine.RectTransformUtility")
         // (rect, screenPoint, camera) -> ok, point
         .StaticRaw("ScreenPointToLocalPointInRectangle", &ScreenPointToLocalPointInRectangle)
@@ -219,8 +227,9 @@ void BindEngineUiClasses() {
         })
         .Static("WorldToScreenPoint", [](Camera* cam, const Vector3& p) { return RectTransformUtility::WorldToScreenPoint(cam, p); })
         .Static("ScreenPointToRay", [](Camera* cam, const Vector2& sp) { return RectTransformUtility::ScreenPointToRay(cam, sp); });
+}
 
-
+static void BindGraphicClass() {
     lua::Class<Graphic>("Engine.UI.Graphic")
         .Base<MonoBehaviour>()
         .Property("color", &Graphic::color, &Graphic::set_color)
@@ -232,7 +241,9 @@ void BindEngineUiClasses() {
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
         .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
         .Method("SetAllDirty", &Graphic::SetAllDirty);
+}
 
+static void BindImageClass() {
     lua::Class<Image>("Engine.UI.Image")
         .Base<Graphic>()
         .Property("sprite", [](Image& i) { return i.sprite(); }, &Image::set_sprite)
@@ -242,7 +253,9 @@ void BindEngineUiClasses() {
         .Field("fillCenter", &Image::fillCenter)
         .Property("fillAmount", &Image::fillAmount, &Image::set_fillAmount)
         .Method("SetNativeSize", &Image::SetNativeSize);
+}
 
+static void BindTextClass() {
     lua::Class<Text>("Engine.UI.Text")
         .Base<Graphic>()
         .Property("text", [](Text& t) { return t.text(); }, [](Text& t, const std::string& s) { t.set_text(s); })
@@ -261,20 +274,26 @@ void BindEngineUiClasses() {
     BindEventRef<SliderRef>("Engine.UI.Slider.SliderEvent");
     BindEventRef<InputChangeRef>("Engine.UI.InputField.OnChangeEvent");
     BindEventRef<DropdownRef>("Engine.UI.Dropdown.DropdownEvent");
+}
 
+static void BindSelectableClass() {
     lua::Class<Selectable>("Engine.UI.Selectable")
         .Base<MonoBehaviour>()
         .Property("interactable", &Selectable::interactable, &Selectable::set_interactable)
         .Property("targetGraphic", &Selectable::targetGraphic, &Selectable::set_targetGraphic)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);
+}
 
+static void BindButtonClass() {
     lua::Class<Button>("Engine.UI.Button")
         .Base<Selectable>()
         .Property("onClick", [](Button& b) { return ClickRef{Handle<Button>(&b), &Button::onClick}; })
         .Method("OnPointerClick", &Button::OnPointerClick)
         .Method("OnSubmit", &Button::OnSubmit);
+}
 
+static void BindToggleGroupClass() {
     lua::Class<ToggleGroup>("Engine.UI.ToggleGroup")
         .Base<MonoBehaviour>()
         .Field("allowSwitchOff", &ToggleGroup::allowSwitchOff)
@@ -284,7 +303,9 @@ void BindEngineUiClasses() {
         .Method("NotifyToggleOn", [](ToggleGroup& g, Toggle* t) { g.NotifyToggleOn(t); })
         .Method("RegisterToggle", &ToggleGroup::RegisterToggle)
         .Method("UnregisterToggle", &ToggleGroup::UnregisterToggle);
+}
 
+static void BindToggleClass() {
     lua::Class<Toggle>("Engine.UI.Toggle")
         .Base<Selectable>()
         .Property("isOn", &Toggle::isOn, &Toggle::set_isOn)
@@ -292,7 +313,9 @@ void BindEngineUiClasses() {
         .Property("graphic", &Toggle::graphic, &Toggle::set_graphic)
         .Property("onValueChanged", [](Toggle& t) { return ToggleRef{Handle<Toggle>(&t), &Toggle::onValueChanged}; })
         .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+}
 
+static void BindScrollbarClass() {
     lua::Class<Scrollbar>("Engine.UI.Scrollbar")
         .Base<Selectable>()
         .Property("value", &Scrollbar::value, &Scrollbar::set_value)
@@ -301,7 +324,9 @@ void BindEngineUiClasses() {
         .Property("handleRect", &Scrollbar::handleRect, &Scrollbar::set_handleRect)
         .Property("onValueChanged", [](Scrollbar& s) { return ScrollbarRef{Handle<Scrollbar>(&s), &Scrollbar::onValueChanged}; })
         .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+}
 
+static void BindSliderClass() {
     lua::Class<Slider>("Engine.UI.Slider")
         .Base<Selectable>()
         .Property("minValue", &Slider::minValue, &Slider::set_minValue)
@@ -312,7 +337,9 @@ void BindEngineUiClasses() {
         .Property("handleRect", &Slider::handleRect, &Slider::set_handleRect)
         .Property("onValueChanged", [](Slider& s) { return SliderRef{Handle<Slider>(&s), &Slider::onValueChanged}; })
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+}
 
+static void BindInputFieldClass() {
     lua::Class<InputField>("Engine.UI.InputField")
         .Base<Selectable>()
         .Property("text", [](InputField& i) { return i.text(); }, [](InputField& i, const std::string& t) { i.set_text(t); })
@@ -321,12 +348,17 @@ void BindEngineUiClasses() {
         .Property("onValueChanged", [](InputField& i) { return InputChangeRef{Handle<InputField>(&i), &InputField::onValueChanged}; })
         .Property("onEndEdit", [](InputField& i) { return InputChangeRef{Handle<InputField>(&i), &InputField::onEndEdit}; })
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
+}
 
+static void BindDropdownOptionDataClass() {
     lua::Class<Dropdown::OptionData>("Engine.UI.Dropdown.OptionData")
         .Ctor<>()
         .CtorFn([](const std::string& text) { return Dropdown::OptionData{text, nullptr}; })
         .Field("text", &Dropdown::OptionData::text)
         .Field("image", &Dropdown::OptionData::image);
+}
+
+static void BindDropdownClass() {
     lua::Class<Dropdown>("Engine.UI.Dropdown")
         .Base<Selectable>()
         .Field("options", &Dropdown::options)
@@ -338,7 +370,9 @@ void BindEngineUiClasses() {
         .Method("ClearOptions", &Dropdown::ClearOptions)
         .Method("RefreshShownValue", &Dropdown::RefreshShownValue)
         .Method("SetValueWithoutNotify", &Dropdown::SetValueWithoutNotify);
+}
 
+static void BindScrollRectClass() {
     lua::Class<ScrollRect>("Engine.UI.ScrollRect")
         .Base<MonoBehaviour>()
         .Property("content", &ScrollRect::content, &ScrollRect::set_content)
@@ -362,7 +396,9 @@ void BindEngineUiClasses() {
         .Method("OnBeginDrag", &ScrollRect::OnBeginDrag)
         .Method("OnDrag", &ScrollRect::OnDrag)
         .Method("OnEndDrag", &ScrollRect::OnEndDrag);
+}
 
+static void BindRectOffsetClass() {
     lua::Class<RectOffset>("Engine.RectOffset")
         .Ctor<>()
         .CtorFn([](int l, int r, int t, int b) { return RectOffset{l, r, t, b}; })
@@ -372,6 +408,9 @@ void BindEngineUiClasses() {
         .Field("bottom", &RectOffset::bottom)
         .Property("horizontal", &RectOffset::horizontal)
         .Property("vertical", &RectOffset::vertical);
+}
+
+static void BindLayoutGroupClass() {
     lua::Class<LayoutGroup>("Engine.UI.LayoutGroup")
         .Base<MonoBehaviour>()
         .Field("padding", &LayoutGroup::padding)
@@ -379,6 +418,9 @@ void BindEngineUiClasses() {
                   [](LayoutGroup& g, int a) { g.childAlignment = static_cast<TextAnchor>(a); })
         .Method("SetLayoutHorizontal", &LayoutGroup::SetLayoutHorizontal)
         .Method("SetLayoutVertical", &LayoutGroup::SetLayoutVertical);
+}
+
+static void BindHorizontalOrVerticalLayoutGroupClass() {
     lua::Class<HorizontalOrVerticalLayoutGroup>("Engine.UI.HorizontalOrVerticalLayoutGroup")
         .Base<LayoutGroup>()
         .Field("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
@@ -388,8 +430,17 @@ void BindEngineUiClasses() {
         .Field("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
         .Property("preferredWidth", &HorizontalOrVerticalLayoutGroup::preferredWidth)
         .Property("preferredHeight", &HorizontalOrVerticalLayoutGroup::preferredHeight);
+}
+
+static void BindHorizontalLayoutGroupClass() {
     lua::Class<HorizontalLayoutGroup>("Engine.UI.HorizontalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+static void BindVerticalLayoutGroupClass() {
     lua::Class<VerticalLayoutGroup>("Engine.UI.VerticalLayoutGroup").Base<HorizontalOrVerticalLayoutGroup>();
+}
+
+static void BindGridLayoutGroupClass() {
     lua::Enum<GridLayoutGroup::Corner>("Engine.UI.GridLayoutGroup.Corner")
         .Value("UpperLeft", GridLayoutGroup::Corner::UpperLeft)
         .Value("UpperRight", GridLayoutGroup::Corner::UpperRight)
@@ -412,6 +463,9 @@ void BindEngineUiClasses() {
         .Field("constraintCount", &GridLayoutGroup::constraintCount)
         .Property("preferredWidth", &GridLayoutGroup::preferredWidth)
         .Property("preferredHeight", &GridLayoutGroup::preferredHeight);
+}
+
+static void BindContentSizeFitterClass() {
     lua::Enum<ContentSizeFitter::FitMode>("Engine.UI.ContentSizeFitter.FitMode")
         .Value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained)
         .Value("MinSize", ContentSizeFitter::FitMode::MinSize)
@@ -422,25 +476,38 @@ void BindEngineUiClasses() {
         .Field("verticalFit", &ContentSizeFitter::verticalFit)
         .Method("SetLayoutHorizontal", &ContentSizeFitter::SetLayoutHorizontal)
         .Method("SetLayoutVertical", &ContentSizeFitter::SetLayoutVertical);
+}
+
+static void BindLayoutRebuilderClass() {
     lua::Class<LayoutRebuilder>("Engine.UI.LayoutRebuilder")
         .Static("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
         .Static("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild);
+}
 
+static void BindBaseRaycasterClass() {
     lua::Class<BaseRaycaster>("Engine.EventSystems.BaseRaycaster")
         .Base<MonoBehaviour>()
         .Property("eventCamera", &BaseRaycaster::eventCamera)
         .Property("sortOrderPriority", &BaseRaycaster::sortOrderPriority)
         .Property("renderOrderPriority", &BaseRaycaster::renderOrderPriority);
+}
+
+static void BindGraphicRaycasterClass() {
     lua::Class<GraphicRaycaster>("Engine.UI.GraphicRaycaster")
         .Base<BaseRaycaster>()
         .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics)
         .Field("blockingMask", &GraphicRaycaster::blockingMask);
+}
 
+static void BindBaseEventDataClass() {
     lua::Class<BaseEventData>("Engine.EventSystems.BaseEventData")
         .Property("used", &BaseEventData::used)
         .Method("Use", &BaseEventData::Use)
         .Method("Reset", &BaseEventData::Reset)
         .Property("selectedObject", &BaseEventData::selectedObject, &BaseEventData::set_selectedObject);
+}
+
+static void BindRaycastResultClass() {
     lua::Class<RaycastResult>("Engine.EventSystems.RaycastResult")
         .Property("gameObject", [](RaycastResult& r) { return r.gameObject.get(); })
         .Property("module", [](RaycastResult& r) { return r.module.get(); })
@@ -452,6 +519,9 @@ void BindEngineUiClasses() {
         .Field("worldPosition", &RaycastResult::worldPosition)
         .Field("screenPosition", &RaycastResult::screenPosition)
         .Property("isValid", &RaycastResult::isValid);
+}
+
+static void BindPointerEventDataClass() {
     lua::Enum<PointerEventData::InputButton>("Engine.EventSystems.PointerEventData.InputButton")
         .Value("Left", PointerEventData::InputButton::Left)
         .Value("Right", PointerEventData::InputButton::Right)
@@ -480,11 +550,16 @@ void BindEngineUiClasses() {
         .Property("pressEventCamera", &PointerEventData::pressEventCamera)
         .Method("IsPointerMoving", &PointerEventData::IsPointerMoving)
         .Method("IsScrolling", &PointerEventData::IsScrolling);
+}
+
+static void BindAxisEventDataClass() {
     lua::Class<AxisEventData>("Engine.EventSystems.AxisEventData")
         .Base<BaseEventData>()
         .Field("moveVector", &AxisEventData::moveVector)
         .Property("moveDir", [](AxisEventData& d) { return static_cast<int>(d.moveDir); });
+}
 
+static void BindEventSystemClass() {
     lua::Class<EventSystem>("Engine.EventSystems.EventSystem")
         .Base<MonoBehaviour>()
         .StaticProperty("current", &EventSystem::current)
@@ -501,18 +576,26 @@ void BindEngineUiClasses() {
             es.RaycastAll(d, out);
             return out;
         });
+}
 
+static void BindRayClass() {
     // Physics
     lua::Class<Ray>("Engine.Ray")
         .Ctor<Vector3, Vector3>()
         .Field("origin", &Ray::origin)
         .Field("direction", &Ray::direction)
         .Method("GetPoint", &Ray::GetPoint);
+}
+
+static void BindRay2DClass() {
     lua::Class<Ray2D>("Engine.Ray2D")
         .Ctor<Vector2, Vector2>()
         .Field("origin", &Ray2D::origin)
         .Field("direction", &Ray2D::direction)
         .Method("GetPoint", &Ray2D::GetPoint);
+}
+
+static void BindBoundsClass() {
     lua::Class<Bounds>("Engine.Bounds")
         .Field("center", &Bounds::center)
         .Field("extents", &Bounds::extents)
@@ -521,32 +604,59 @@ void BindEngineUiClasses() {
         .Property("max", &Bounds::max)
         .Method("Contains", &Bounds::Contains)
         .Method("Intersects", &Bounds::Intersects);
+}
+
+static void BindColliderClass() {
     lua::Class<Collider>("Engine.Collider")
         .Base<Behaviour>()
         .Field("isTrigger", &Collider::isTrigger)
         .Property("bounds", &Collider::bounds);
+}
+
+static void BindBoxColliderClass() {
     lua::Class<BoxCollider>("Engine.BoxCollider")
         .Base<Collider>()
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
+}
+
+static void BindSphereColliderClass() {
     lua::Class<SphereCollider>("Engine.SphereCollider")
         .Base<Collider>()
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
+}
+
+static void BindCollider2DClass() {
     lua::Class<Collider2D>("Engine.Collider2D")
         .Base<Behaviour>()
         .Field("isTrigger", &Collider2D::isTrigger)
         .Field("offset", &Collider2D::offset)
         .Method("OverlapPoint", &Collider2D::OverlapPoint);
+}
+
+static void BindBoxCollider2DClass() {
     lua::Class<BoxCollider2D>("Engine.BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::size);
+}
+
+static void BindCircleCollider2DClass() {
     lua::Class<CircleCollider2D>("Engine.CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+}
+
+static void BindContactPointClass() {
     lua::Class<ContactPoint>("Engine.ContactPoint").Field("point", &ContactPoint::point).Field("normal", &ContactPoint::normal);
+}
+
+static void BindCollisionClass() {
     lua::Class<Collision>("Engine.Collision")
         .Property("collider", [](Collision& c) { return c.collider.get(); })
         .Property("gameObject", &Collision::gameObject)
         .Property("transform", &Collision::transform)
         .Field("relativeVelocity", &Collision::relativeVelocity)
         .Field("contacts", &Collision::contacts);
+}
+
+static void BindCollision2DClass() {
     lua::Class<Collision2D>("Engine.Collision2D")
         .Property("collider", [](Collision2D& c) { return c.collider.get(); })
         .Property("otherCollider", [](Collision2D& c) { return c.otherCollider.get(); })
@@ -554,12 +664,18 @@ void BindEngineUiClasses() {
         .Property("transform", &Collision2D::transform)
         .Field("relativeVelocity", &Collision2D::relativeVelocity)
         .Field("contacts", &Collision2D::contacts);
+}
+
+static void BindRaycastHitClass() {
     lua::Class<RaycastHit>("Engine.RaycastHit")
         .Field("point", &RaycastHit::point)
         .Field("normal", &RaycastHit::normal)
         .Field("distance", &RaycastHit::distance)
         .Property("collider", [](RaycastHit& h) { return h.collider.get(); })
         .Property("transform", &RaycastHit::transform);
+}
+
+static void BindRaycastHit2DClass() {
     lua::Class<RaycastHit2D>("Engine.RaycastHit2D")
         .Field("point", &RaycastHit2D::point)
         .Field("normal", &RaycastHit2D::normal)
@@ -567,14 +683,72 @@ void BindEngineUiClasses() {
         .Field("fraction", &RaycastHit2D::fraction)
         .Property("collider", [](RaycastHit2D& h) { return h.collider.get(); })
         .Property("transform", &RaycastHit2D::transform);
+}
+
+static void BindPhysicsClass() {
     lua::Class<Physics>("Engine.Physics")
         .StaticRaw("Raycast", &PhysicsRaycast)
         .Static("RaycastAll", [](const Ray& r) { return Physics::RaycastAll(r); })
         .Static("RaycastAll", [](const Ray& r, float d, int mask) { return Physics::RaycastAll(r, d, mask); });
+}
+
+static void BindPhysics2DClass() {
     lua::Class<Physics2D>("Engine.Physics2D")
         .Static("Raycast", [](const Vector2& o, const Vector2& d) { return Physics2D::Raycast(o, d); })
         .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist) { return Physics2D::Raycast(o, d, dist); })
         .Static("Raycast", [](const Vector2& o, const Vector2& d, float dist, int mask) { return Physics2D::Raycast(o, d, dist, mask); })
         .Static("GetRayIntersection", [](const Ray& r) { return Physics2D::GetRayIntersection(r); })
         .Static("GetRayIntersection", [](const Ray& r, float d, int mask) { return Physics2D::GetRayIntersection(r, d, mask); });
+}
+
+void BindEngineUiClasses() {
+    BindRectTransformClass();
+    BindCanvasClass();
+    BindCanvasScalerClass();
+    BindCameraClass();
+    BindRectTransformUtilityClass();
+    BindGraphicClass();
+    BindImageClass();
+    BindTextClass();
+    BindSelectableClass();
+    BindButtonClass();
+    BindToggleGroupClass();
+    BindToggleClass();
+    BindScrollbarClass();
+    BindSliderClass();
+    BindInputFieldClass();
+    BindDropdownOptionDataClass();
+    BindDropdownClass();
+    BindScrollRectClass();
+    BindRectOffsetClass();
+    BindLayoutGroupClass();
+    BindHorizontalOrVerticalLayoutGroupClass();
+    BindHorizontalLayoutGroupClass();
+    BindVerticalLayoutGroupClass();
+    BindGridLayoutGroupClass();
+    BindContentSizeFitterClass();
+    BindLayoutRebuilderClass();
+    BindBaseRaycasterClass();
+    BindGraphicRaycasterClass();
+    BindBaseEventDataClass();
+    BindRaycastResultClass();
+    BindPointerEventDataClass();
+    BindAxisEventDataClass();
+    BindEventSystemClass();
+    BindRayClass();
+    BindRay2DClass();
+    BindBoundsClass();
+    BindColliderClass();
+    BindBoxColliderClass();
+    BindSphereColliderClass();
+    BindCollider2DClass();
+    BindBoxCollider2DClass();
+    BindCircleCollider2DClass();
+    BindContactPointClass();
+    BindCollisionClass();
+    BindCollision2DClass();
+    BindRaycastHitClass();
+    BindRaycastHit2DClass();
+    BindPhysicsClass();
+    BindPhysics2DClass();
 }
