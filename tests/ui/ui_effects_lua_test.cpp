@@ -12,6 +12,10 @@
 #include "tests/support/LuaTest.h"
 #include "ui/BlurIterator.h"
 #include "ui/Dragable.h"
+#include "ui/PlayBtnScale.h"
+#include "ui/Rotation.h"
+#include "ui/TMP_EventHandle.h"
+#include "ui/Tab.h"
 #include "ui/SetParticleColor.h"
 #include "ui/SpriteBehaviour.h"
 #include "ui/UIRichText.h"
@@ -22,7 +26,10 @@ namespace {
 
 class UiEffectsLua : public glyph_test::LuaTest {
 protected:
-    void TearDown() override { UIRichText::funLoadSprite = nullptr; }
+    void TearDown() override {
+        UIRichText::funLoadSprite = nullptr;
+        LuaTest::TearDown();
+    }
 };
 
 TEST_F(UiEffectsLua, StaticHelpersAndTheQualityTier) {
@@ -116,6 +123,42 @@ TEST_F(UiEffectsLua, RichTextLinksSpritesAndTheDragRelay) {
     EXPECT_EQ(env->GetGlobal<int>("began"), 12);
     EXPECT_EQ(env->GetGlobal<int>("dragged"), 12);
     EXPECT_TRUE(env->GetGlobal<bool>("touched"));
+}
+
+// The authored components, set up from a script, behave as their fields say.
+TEST_F(UiEffectsLua, ComponentFieldsSetFromScriptsTakeEffect) {
+    auto* go = GameObject::Create("Comp");
+    go->AddComponent<RectTransform>();
+    auto* hook = go->AddComponent<TMP_EventHandle>();
+    auto* press = go->AddComponent<PlayBtnScale>();
+    auto* spin = GameObject::Create("Spin")->AddComponent<Rotation>();
+    auto* tab = GameObject::Create("Tab")->AddComponent<Tab>();
+    GameObject* page = GameObject::Create("Page");
+    env->DoString(R"(
+        local go = CS.Engine.GameObject.Find("Comp")
+        links = 0
+        go:GetComponent(typeof(CS.TMP_EventHandle)).OnClickedOnLinkEvent = function() links = links + 1 end
+        go:GetComponent(typeof(CS.PlayBtnScale)).Scale = 0.5
+        local spin = CS.Engine.GameObject.Find("Spin"):GetComponent(typeof(CS.Rotation))
+        spin.angle = 60
+        spin.axis = CS.Engine.Vector3(0, 0, 1)
+        local tab = CS.Engine.GameObject.Find("Tab"):GetComponent(typeof(CS.Tab))
+        tab.m_connectGameobj = CS.Engine.GameObject.Find("Page")
+        tab:ValueChange(false)
+        assert(CS.ScreenFit.STANDARD_WIDTH == 1136 and CS.ScreenFit.STANDARD_HEIGHT == 640)
+        assert(CS.Fps ~= nil and CS.SimpleBlur ~= nil and CS.SimpleBlurTex ~= nil and CS.SetTexture ~= nil)
+        assert(CS.EdgeCheker ~= nil and CS.GroundRandom ~= nil and CS.TrailClear ~= nil and CS.PlayBtnSFX ~= nil)
+        assert(CS.AutoUpdateTransRectHeight ~= nil and CS.EditorParticalSystemTools ~= nil)
+    )");
+    PointerEventData data(nullptr);
+    hook->OnPointerClick(&data);
+    EXPECT_EQ(env->GetGlobal<int>("links"), 1);
+    press->OnPointerDown(&data);
+    EXPECT_EQ(go->transform()->localScale(), Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_FALSE(page->activeSelf());
+    eng.Frames(30, 0.05f);  // 1.5 s at 60 degrees per second about z
+    EXPECT_NEAR(spin->transform()->localEulerAngles().z, 90, 0.05);
+    EXPECT_EQ(tab->m_connectGameobj.get(), page);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "ui/Rotation.h"
+#include "binding/LuaEnv.h"
+
+static void BindRotationClass() {
+    lua::Class<Rotation>("Rotation")
+        .Base<engine::MonoBehaviour>()
+        .Field("axis", &Rotation::axis)
+        .Field("angle", &Rotation::angle);
+}
+
+void BindRotationClasses() {
+    BindRotationClass();
+}

@@ -1,0 +1,16 @@
+#include "engine/Material.h"
+#include "ui/SimpleBlur.h"
+#include "binding/LuaEnv.h"
+
+static void BindSimpleBlurClass() {
+    lua::Class<SimpleBlur>("SimpleBlur")
+        .Base<engine::MonoBehaviour>()
+        .Field("_Material", &SimpleBlur::_Material)
+        .Field("_BlurRadius", &SimpleBlur::_BlurRadius)
+        .Field("downSample", &SimpleBlur::downSample)
+        .Field("iteration", &SimpleBlur::iteration);
+}
+
+void BindSimpleBlurClasses() {
+    BindSimpleBlurClass();
+}
