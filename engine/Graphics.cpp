@@ -38,9 +38,33 @@ Registry& R() {
     return *r;
 }
 
-uint8_t Mix(uint8_t a, uint8_t b, uint8_t c, uint8_t d, float fx, float fy) {
-    float top = a + (b - a) * fx, bottom = c + (d - c) * fx;
-    return static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
+// Sample positions along one axis of a bilinear scale: the two source indices (clamped to the
+// edge) and the weight of the second in 1/256 steps.
+struct Taps {
+    std::vector<int> first, second, weight;
+};
+
+Taps BilinearTaps(int srcSize, int dstSize) {
+    Taps t;
+    t.first.resize(static_cast<size_t>(dstSize));
+    t.second.resize(static_cast<size_t>(dstSize));
+    t.weight.resize(static_cast<size_t>(dstSize));
+    const float scale = static_cast<float>(srcSize) / static_cast<float>(dstSize);
+    for (int i = 0; i < dstSize; ++i) {
+        const float f = (static_cast<float>(i) + 0.5f) * scale - 0.5f;
+        const int i0 = static_cast<int>(std::floor(f));
+        const auto k = static_cast<size_t>(i);
+        t.first[k] = std::clamp(i0, 0, srcSize - 1);
+        t.second[k] = std::clamp(i0 + 1, 0, srcSize - 1);
+        t.weight[k] = static_cast<int>(std::lround((f - static_cast<float>(i0)) * 256.0f));
+    }
+    return t;
+}
+
+// The four corners weighted in 1/65536 steps, rounded.
+uint8_t Mix(int a, int b, int c, int d, int wx, int wy) {
+    const int top = a * (256 - wx) + b * wx, bottom = c * (256 - wx) + d * wx;
+    return static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
 }
 
 }  // namespace
@@ -80,18 +104,18 @@ void ScaleBilinear(const PixelImage& src, RenderTexture& dst) {
         out = src.pixels;
         return;
     }
-    const float sx = static_cast<float>(src.width) / dw, sy = static_cast<float>(src.height) / dh;
+    const Taps xs = BilinearTaps(src.width, dw), ys = BilinearTaps(src.height, dh);
     for (int y = 0; y < dh; ++y) {
-        float fy = (y + 0.5f) * sy - 0.5f;
-        int y0 = static_cast<int>(std::floor(fy));
-        float ty = fy - y0;
-        for (int x = 0; x < dw; ++x) {
-            float fx = (x + 0.5f) * sx - 0.5f;
-            int x0 = static_cast<int>(std::floor(fx));
-            float tx = fx - x0;
-            Color32 a = src.At(x0, y0), b = src.At(x0 + 1, y0), c = src.At(x0, y0 + 1), d = src.At(x0 + 1, y0 + 1);
-            out[static_cast<size_t>(y) * dw + x] = {Mix(a.r, b.r, c.r, d.r, tx, ty), Mix(a.g, b.g, c.g, d.g, tx, ty),
-                                                    Mix(a.b, b.b, c.b, d.b, tx, ty), Mix(a.a, b.a, c.a, d.a, tx, ty)};
+        const auto yk = static_cast<size_t>(y);
+        const Color32* row0 = &src.pixels[static_cast<size_t>(ys.first[yk]) * src.width];
+        const Color32* row1 = &src.pixels[static_cast<size_t>(ys.second[yk]) * src.width];
+        const int wy = ys.weight[yk];
+        Color32* o = &out[yk * dw];
+        for (size_t x = 0; x < static_cast<size_t>(dw); ++x) {
+            const int x0 = xs.first[x], x1 = xs.second[x], wx = xs.weight[x];
+            const Color32 &a = row0[x0], &b = row0[x1], &c = row1[x0], &d = row1[x1];
+            o[x] = {Mix(a.r, b.r, c.r, d.r, wx, wy), Mix(a.g, b.g, c.g, d.g, wx, wy), Mix(a.b, b.b, c.b, d.b, wx, wy),
+                    Mix(a.a, b.a, c.a, d.a, wx, wy)};
         }
     }
 }
