@@ -1,8 +1,10 @@
 #include "assets/ResourceAsyncOperation.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleUtility.h"
 #include "core/Logger.h"
 #include "engine/Application.h"
 
@@ -56,6 +58,12 @@ void ResourceWebRequester::Init(const std::string& name, const std::string& url,
 
 void ResourceWebRequester::Start() {
     www = engine::WebRequest::Get(url_);
+    // A bundle file that is not one is refused from its header, before the rest is read.
+    if (!noCache_)
+        www->set_headCheck(engine::AssetBundle::kHeaderBytes, [](const uint8_t* head, size_t n, uint64_t length) {
+            std::string why;
+            return engine::AssetBundle::CheckHeader(head, n, length, &why) ? std::string() : why;
+        });
     www->Send();
 }
 
@@ -64,7 +72,13 @@ void ResourceWebRequester::Update() {
     if (isOver) return;
     isOver = www && (www->isDone() || !www->error().empty());
     if (isOver) {
-        if (!www->error().empty()) Logger::LogError(www->error() + url_);
+        if (!www->error().empty()) {
+            // A bundle refused from its header gets the same line as one refused once read.
+            if (!noCache_ && www->result() == engine::WebRequest::Result::DataProcessingError)
+                Logger::LogError("Failed to read assetbundle " + url_ + " : " + www->error());
+            else
+                Logger::LogError(www->error() + url_);
+        }
         return;
     }
     float p = www ? www->progress() : 0.0f;
@@ -86,11 +100,33 @@ float ResourceWebRequester::Progress() const {
 
 std::shared_ptr<engine::AssetBundle> ResourceWebRequester::assetbundle() {
     if (bundleMade_) return bundle_;
-    if (!www || !www->isDone() || !error().empty()) return nullptr;
+    if (!www || !www->isDone()) return nullptr;
+    std::string why = error();
+    // A bundle read by the service hands its bytes to the bundle; a plain request keeps them readable.
+    if (why.empty()) {
+        try {
+            bundle_ = engine::AssetBundle::LoadFromMemory(noCache_ ? www->bytes() : www->TakeBytes(), &why);
+        } catch (const std::exception& e) {
+            bundle_.reset();
+            why = e.what();
+        }
+        if (bundle_) bundle_->set_name(assetbundleName_);
+        else Logger::LogError("Failed to read assetbundle " + url_ + " : " + why);
+    } else if (noCache_) {
+        return nullptr;
+    }
     bundleMade_ = true;
-    std::string why;
-    bundle_ = engine::AssetBundle::LoadFromMemory(www->bytes(), &why);
-    if (!bundle_) Logger::LogError("Failed to read assetbundle " + url_ + " : " + why);
+    // A damaged copy in the writable folder does not hide the packaged one.
+    if (!bundle_ && !noCache_ && url_ == AssetBundleUtility::GetPersistentFilePath(assetbundleName_)) {
+        const std::string packaged = AssetBundleUtility::GetStreamingAssetsDataPath(assetbundleName_);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(packaged, ec)) {
+            Logger::LogWarning("The copy of " + assetbundleName_ + " in the writable folder cannot be read; reading the packaged copy " + packaged);
+            bundle_ = engine::AssetBundle::LoadFromFile(packaged, &why);
+            if (bundle_) bundle_->set_name(assetbundleName_);
+            else Logger::LogError("Failed to read assetbundle " + packaged + " : " + why);
+        }
+    }
     return bundle_;
 }
 

@@ -18,3 +18,8 @@ set(GLYPH_AES_KEY "TileQuestBoard_Brambles_Lattice7" CACHE STRING "Default AES k
 set(GLYPH_AES_IV "Tamblyre:Oxvilde" CACHE STRING "Default AES initialisation vector of the script text cipher (16 characters)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)
+
+# Largest image the engine decodes (PNG files from bundles and scripts); larger ones are refused
+# before any pixel memory is taken.
+set(GLYPH_MAX_IMAGE_SIDE 8192 CACHE STRING "Largest image width or height decoded, in pixels")
+set(GLYPH_MAX_IMAGE_MIB 256 CACHE STRING "Largest decoded image, in MiB of RGBA pixels")

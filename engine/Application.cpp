@@ -4,10 +4,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -111,12 +113,53 @@ std::string LanguageFromLocale() {
 }
 
 // ---- preference store
+// playerprefs.json: {"key": {"t": "i" | "f" | "s", "v": value}, ...}. Entries that cannot be read
+// (wrong form, a number out of range) are kept as they were and written back unchanged; a file
+// that is not readable at all is moved aside to playerprefs.json.bad. The file is written only
+// when something changed.
 using PrefValue = std::variant<int, float, std::string>;
 std::mutex g_prefMutex;
 std::map<std::string, PrefValue> g_prefs;
+std::map<std::string, nlohmann::json> g_prefsUnread;
 bool g_prefsLoaded = false;
 bool g_prefsDirty = false;
 std::string g_prefsLoadedFrom;
+
+// Why an entry cannot be read, or empty with out set.
+std::string ReadPrefEntry(const nlohmann::json& e, PrefValue& out) {
+    if (!e.is_object()) return "not an object";
+    auto t = e.find("t");
+    auto v = e.find("v");
+    if (t == e.end() || !t->is_string()) return "no type";
+    if (v == e.end()) return "no value";
+    const std::string type = t->get<std::string>();
+    if (type == "i") {
+        if (!v->is_number_integer()) return "not a whole number";
+        if (v->is_number_unsigned() ? v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())
+                                    : (v->get<int64_t>() < std::numeric_limits<int>::min() ||
+                                       v->get<int64_t>() > std::numeric_limits<int>::max()))
+            return "out of the range of a whole number";
+        out = static_cast<int>(v->get<int64_t>());
+    } else if (type == "f") {
+        if (!v->is_number()) return "not a number";
+        double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "out of the range of a number";
+        out = static_cast<float>(d);
+    } else if (type == "s") {
+        if (!v->is_string()) return "not text";
+        out = v->get<std::string>();
+    } else {
+        return "unknown type";
+    }
+    return {};
+}
+
+void KeepDamagedPrefs(const std::string& path, const std::string& text) {
+    std::ofstream out(path + ".bad", std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) Debug::LogError("PlayerPrefs: could not keep a copy of the damaged " + path + " as " + path + ".bad");
+}
 
 void LoadPrefsLocked() {
     std::string path = PlayerPrefs::FilePath();
@@ -124,22 +167,37 @@ void LoadPrefsLocked() {
     g_prefsLoaded = true;
     g_prefsLoadedFrom = path;
     g_prefs.clear();
+    g_prefsUnread.clear();
     if (path.empty()) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     std::stringstream ss;
     ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::string text = ss.str();
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Debug::LogWarning("PlayerPrefs: ignoring unreadable " + path);
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".bad", ec);
+        if (ec) KeepDamagedPrefs(path, text);
+        Debug::LogError("PlayerPrefs: " + path + " is damaged (not a JSON object); it is kept as " + path +
+                        ".bad and the preferences start empty");
         return;
     }
+    std::string unread;
     for (auto& [k, v] : j.items()) {
-        if (!v.is_object()) continue;
-        std::string t = v.value("t", std::string());
-        if (t == "i" && v["v"].is_number_integer()) g_prefs[k] = v["v"].get<int>();
-        else if (t == "f" && v["v"].is_number()) g_prefs[k] = v["v"].get<float>();
-        else if (t == "s" && v["v"].is_string()) g_prefs[k] = v["v"].get<std::string>();
+        PrefValue value;
+        std::string why = ReadPrefEntry(v, value);
+        if (why.empty()) {
+            g_prefs[k] = std::move(value);
+        } else {
+            g_prefsUnread[k] = v;
+            if (unread.size() < 512) unread += (unread.empty() ? "'" : ", '") + k + "' (" + why + ")";
+        }
+    }
+    if (!unread.empty()) {
+        KeepDamagedPrefs(path, text);
+        Debug::LogError("PlayerPrefs: entries of " + path + " that cannot be read are kept as they are: " + unread +
+                        "; a copy of the file is kept as " + path + ".bad");
     }
 }
 
@@ -147,6 +205,7 @@ void SavePrefsLocked() {
     std::string path = PlayerPrefs::FilePath();
     if (path.empty()) { g_prefsDirty = false; return; }
     nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : g_prefsUnread) j[k] = v;
     for (auto& [k, v] : g_prefs) {
         if (auto* i = std::get_if<int>(&v)) j[k] = {{"t", "i"}, {"v", *i}};
         else if (auto* f = std::get_if<float>(&v)) j[k] = {{"t", "f"}, {"v", *f}};
@@ -188,6 +247,7 @@ template <class T>
 void SetPref(const std::string& key, T v) {
     std::lock_guard<std::mutex> lock(g_prefMutex);
     LoadPrefsLocked();
+    g_prefsUnread.erase(key);
     g_prefs[key] = std::move(v);
     g_prefsDirty = true;
 }
@@ -198,6 +258,7 @@ void ResetPlatformState() {
     {
         std::lock_guard<std::mutex> lock(g_prefMutex);
         g_prefs.clear();
+        g_prefsUnread.clear();
         g_prefsLoaded = false;
         g_prefsDirty = false;
     }
@@ -263,7 +324,14 @@ long long SystemInfo::usedHeapBytes() {
 int PlayerPrefs::GetInt(const std::string& key, int def) { return GetPref<int>(key, def); }
 void PlayerPrefs::SetInt(const std::string& key, int v) { SetPref<int>(key, v); }
 float PlayerPrefs::GetFloat(const std::string& key, float def) { return GetPref<float>(key, def); }
-void PlayerPrefs::SetFloat(const std::string& key, float v) { SetPref<float>(key, v); }
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+    // The file holds JSON numbers, which have no infinity or NaN.
+    if (!std::isfinite(v)) {
+        Debug::LogError("PlayerPrefs.SetFloat: refused a value that is not a finite number for '" + key + "'");
+        return;
+    }
+    SetPref<float>(key, v);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& def) { return GetPref<std::string>(key, def); }
 void PlayerPrefs::SetString(const std::string& key, const std::string& v) { SetPref<std::string>(key, v); }
 bool PlayerPrefs::HasKey(const std::string& key) {
@@ -274,17 +342,18 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(g_prefMutex);
     LoadPrefsLocked();
-    if (g_prefs.erase(key)) g_prefsDirty = true;
+    if (g_prefs.erase(key) + g_prefsUnread.erase(key)) g_prefsDirty = true;
 }
 void PlayerPrefs::DeleteAll() {
     std::lock_guard<std::mutex> lock(g_prefMutex);
     LoadPrefsLocked();
     g_prefs.clear();
+    g_prefsUnread.clear();
     g_prefsDirty = true;
 }
 void PlayerPrefs::Save() {
     std::lock_guard<std::mutex> lock(g_prefMutex);
-    if (!g_prefsLoaded) return;
+    if (!g_prefsLoaded || !g_prefsDirty) return;
     SavePrefsLocked();
 }
 std::string PlayerPrefs::FilePath() {

@@ -22,7 +22,7 @@ namespace {
 
 constexpr char kMagic[4] = {'G', 'L', 'Y', 'B'};
 constexpr uint16_t kVersion = 1;
-constexpr size_t kHeaderSize = 20;
+constexpr size_t kHeaderSize = AssetBundle::kHeaderBytes;
 constexpr size_t kEntryFixed = 2 + 1 + 1 + 4 + 4 + 4;  // besides the name
 constexpr uint8_t kStored = 0, kZlib = 1;
 // zlib cannot shrink data by more than about 1032:1; a larger claimed size is a corrupt entry.
@@ -239,21 +239,34 @@ Hash128 AssetBundleManifest::GetAssetBundleHash(const std::string& bundle) const
 
 // ---------------------------------------------------------------- AssetBundle
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string* error) {
-    auto fail = [&](const std::string& e) -> std::shared_ptr<AssetBundle> {
+bool AssetBundle::CheckHeader(const uint8_t* p, size_t headerLength, uint64_t fileLength, std::string* error) {
+    auto fail = [&](const std::string& e) {
         if (error) *error = e;
-        return nullptr;
+        return false;
     };
-    if (bytes.size() < kHeaderSize) return fail("not an asset bundle (file too short)");
-    const uint8_t* p = bytes.data();
+    if (headerLength < kHeaderSize || fileLength < kHeaderSize) return fail("not an asset bundle (file too short)");
     if (std::memcmp(p, kMagic, 4) != 0) return fail("not an asset bundle (bad signature)");
     uint16_t version = Get16(p + 4);
     if (version != kVersion) return fail("unsupported asset bundle version " + std::to_string(version));
     uint32_t count = Get32(p + 8);
     uint32_t tableSize = Get32(p + 12);
-    uint32_t crc = Get32(p + 16);
-    if (tableSize > bytes.size() - kHeaderSize) return fail("truncated asset bundle (table)");
+    if (tableSize > fileLength - kHeaderSize) return fail("truncated asset bundle (table)");
     if (static_cast<uint64_t>(count) * (kEntryFixed + 1) > tableSize) return fail("corrupt asset bundle (entry count)");
+    // Entries address their data with 32-bit offsets after the table.
+    if (fileLength - kHeaderSize - tableSize > 0xFFFFFFFFull) return fail("not an asset bundle (file too large)");
+    return true;
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> bytes, std::string* error) {
+    auto fail = [&](const std::string& e) -> std::shared_ptr<AssetBundle> {
+        if (error) *error = e;
+        return nullptr;
+    };
+    if (!CheckHeader(bytes.data(), bytes.size(), bytes.size(), error)) return nullptr;
+    const uint8_t* p = bytes.data();
+    uint32_t count = Get32(p + 8);
+    uint32_t tableSize = Get32(p + 12);
+    uint32_t crc = Get32(p + 16);
     if (Crc(p + kHeaderSize, bytes.size() - kHeaderSize) != crc)
         return fail("corrupt or truncated asset bundle (checksum mismatch)");
 
@@ -297,13 +310,33 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
+    auto fail = [&](const std::string& e) -> std::shared_ptr<AssetBundle> {
+        if (error) *error = e;
         return nullptr;
+    };
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return fail("cannot open " + path);
+    const std::streamoff length = in.tellg();
+    if (length < 0) return fail("cannot read " + path);
+    uint8_t header[kHeaderSize] = {};
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(header), kHeaderSize);
+    if (!CheckHeader(header, static_cast<size_t>(in.gcount()), static_cast<uint64_t>(length), error)) return nullptr;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(length));
+    } catch (const std::exception&) {
+        return fail("cannot read " + path + ": out of memory");
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadFromMemory(std::move(bytes), error);
+    std::memcpy(bytes.data(), header, kHeaderSize);
+    in.read(reinterpret_cast<char*>(bytes.data() + kHeaderSize), length - static_cast<std::streamoff>(kHeaderSize));
+    if (in.gcount() != length - static_cast<std::streamoff>(kHeaderSize)) return fail("cannot read " + path);
+    auto bundle = LoadFromMemory(std::move(bytes), error);
+    if (bundle) {
+        auto slash = path.find_last_of('/');
+        bundle->set_name(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    return bundle;
 }
 
 AssetBundle::~AssetBundle() = default;
@@ -506,10 +539,16 @@ std::shared_ptr<Object> AssetBundle::LoadAsset(std::string_view name, std::strin
         }
         loading_.push_back(e->name);
         std::string error;
-        asset = MakeAsset(*e, error);
+        try {
+            asset = MakeAsset(*e, error);
+        } catch (const std::exception& ex) {  // out of memory, or a decoder's own failure
+            asset = nullptr;
+            error = ex.what();
+        }
         loading_.pop_back();
         if (!asset) {
-            Debug::LogError("Cannot load asset " + e->name + " (" + AssetTypeName(e->type) + "): " + error);
+            Debug::LogError("Cannot load asset " + e->name + " (" + AssetTypeName(e->type) + ") of bundle " +
+                            (Object::name().empty() ? std::string("read from memory") : Object::name()) + ": " + error);
             return nullptr;
         }
         loaded_.emplace(e->name, asset);

@@ -114,8 +114,14 @@ class AssetBundle : public Object {
 public:
     // Reads the table of a bundle file's bytes. nullptr and error for a truncated, corrupt or
     // foreign file.
+    // Takes the bytes over (move them in: a bundle file is never copied).
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<uint8_t> bytes, std::string* error = nullptr);
+    // Checks the header before reading the rest of the file.
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::string* error = nullptr);
+    // The fixed header's length, and its check against the whole file's length: false and error for
+    // a file that is not a bundle of this version or whose table cannot fit.
+    static constexpr size_t kHeaderBytes = 20;
+    static bool CheckHeader(const uint8_t* header, size_t headerLength, uint64_t fileLength, std::string* error);
 
     ~AssetBundle() override;
 

@@ -1,11 +1,14 @@
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "engine/JsonData.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Serialization.h"
 #include "engine/detail/World.h"
+#include "engine/ui/JsonFields.h"
 
 namespace engine {
 
@@ -41,10 +44,6 @@ AssetResolver& Resolver() {
     return r;
 }
 
-Vector3 ReadVec3(const nlohmann::json& j, Vector3 def) {
-    if (!j.is_array() || j.size() < 2) return def;
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
-}
 
 struct Built {
     GameObject* go;
@@ -53,20 +52,75 @@ struct Built {
     std::vector<Entry> comps;
 };
 
-GameObject* BuildTree(const nlohmann::json& d, Transform* parent, std::vector<Built>& out, std::string* error) {
+// Checks the types of every field an object entry and its children hold, so that building cannot
+// fail half-way; error names the object and the field. Data nest no deeper than json_data::kMaxDepth.
+bool CheckObject(const nlohmann::json& d, const std::string& where, std::string& error) {
     if (!d.is_object()) {
-        if (error) *error = "object entry is not a JSON object";
-        return nullptr;
+        error = where + " is " + json_data::Kind(d) + ", not an object";
+        return false;
     }
+    std::string name = where;
+    if (auto it = d.find("name"); it != d.end()) {
+        if (!it->is_string()) {
+            error = "field 'name' of " + where + " is " + json_data::Kind(*it) + ", not text";
+            return false;
+        }
+        name = "object '" + it->get<std::string>() + "'";
+    }
+    struct Want { const char* key; bool (nlohmann::json::*ok)() const noexcept; const char* kind; };
+    static const Want wants[] = {
+        {"tag", &nlohmann::json::is_string, "text"},
+        {"layer", &nlohmann::json::is_number_integer, "a whole number"},
+        {"active", &nlohmann::json::is_boolean, "a boolean"},
+        {"transform", &nlohmann::json::is_object, "an object"},
+        {"components", &nlohmann::json::is_array, "a list"},
+        {"children", &nlohmann::json::is_array, "a list"},
+    };
+    for (const Want& w : wants) {
+        auto it = d.find(w.key);
+        if (it != d.end() && !((*it).*w.ok)()) {
+            error = "field '" + std::string(w.key) + "' of " + name + " is " + json_data::Kind(*it) + ", not " + w.kind;
+            return false;
+        }
+    }
+    if (auto it = d.find("layer"); it != d.end() && (it->get<int64_t>() < 0 || it->get<int64_t>() > 31)) {
+        error = "field 'layer' of " + name + " is outside 0..31";
+        return false;
+    }
+    if (auto it = d.find("components"); it != d.end()) {
+        for (const auto& cd : *it) {
+            std::string bad;
+            if (!cd.is_object()) bad = "a component entry is " + std::string(json_data::Kind(cd)) + ", not an object";
+            else if (auto t = cd.find("type"); t != cd.end() && !t->is_string())
+                bad = "field 'type' of a component is " + std::string(json_data::Kind(*t)) + ", not text";
+            else if (auto e = cd.find("enabled"); e != cd.end() && !e->is_boolean())
+                bad = "field 'enabled' of a component is " + std::string(json_data::Kind(*e)) + ", not a boolean";
+            else if (auto f = cd.find("fields"); f != cd.end() && !f->is_object())
+                bad = "field 'fields' of a component is " + std::string(json_data::Kind(*f)) + ", not an object";
+            if (!bad.empty()) {
+                error = bad + " (on " + name + ")";
+                return false;
+            }
+        }
+    }
+    if (auto it = d.find("children"); it != d.end()) {
+        for (const auto& c : *it)
+            if (!CheckObject(c, "a child of " + name, error)) return false;
+    }
+    return true;
+}
+
+// Builds one checked object entry and its children (CheckObject first).
+GameObject* BuildTree(const nlohmann::json& d, Transform* parent, std::vector<Built>& out) {
     GameObject* go = GameObject::Create(d.value("name", std::string("GameObject")), nullptr);
     if (parent) go->transform()->SetParent(parent, false);
     go->set_tag(d.value("tag", std::string("Untagged")));
     go->set_layer(d.value("layer", 0));
     if (!d.value("active", true)) go->SetActive(false);
     Built b{go, &d, {}};
-    if (auto it = d.find("components"); it != d.end() && it->is_array()) {
+    if (auto it = d.find("components"); it != d.end()) {
         for (auto& cd : *it) {
-            std::string type = cd.is_object() ? cd.value("type", std::string()) : std::string();
+            std::string type = cd.value("type", std::string());
             auto c = ComponentRegistry::Create(type);
             if (!c) {
                 Debug::LogWarning("Unknown component type '" + type + "' on object '" + go->name() + "'");
@@ -77,21 +131,30 @@ GameObject* BuildTree(const nlohmann::json& d, Transform* parent, std::vector<Bu
             if (added) b.comps.push_back({added, &cd, false});
         }
     }
-    if (auto it = d.find("transform"); it != d.end() && it->is_object()) {
+    if (auto it = d.find("transform"); it != d.end()) {
         b.comps.insert(b.comps.begin(), Built::Entry{go->transform(), &*it, true});
     }
     out.push_back(b);
-    if (auto it = d.find("children"); it != d.end() && it->is_array()) {
-        for (auto& cd : *it) {
-            if (!BuildTree(cd, go->transform(), out, error)) return nullptr;
-        }
+    if (auto it = d.find("children"); it != d.end()) {
+        for (auto& cd : *it) BuildTree(cd, go->transform(), out);
     }
     return go;
 }
 
 // Builds several roots, reads their fields, then activates them.
-bool BuildRoots(const std::vector<const nlohmann::json*>& roots, Transform* parent, int scene,
+bool BuildRoots(const std::vector<const nlohmann::json*>& roots, Transform* parent, int scene, const std::string& source,
                 std::vector<GameObject*>& made, std::string* error) {
+    for (auto* r : roots) {
+        if (!json_data::WithinDepth(*r)) {
+            if (error) *error = "objects nested deeper than " + std::to_string(json_data::kMaxDepth) + " levels";
+            return false;
+        }
+        std::string why;
+        if (!CheckObject(*r, "an object entry", why)) {
+            if (error) *error = why;
+            return false;
+        }
+    }
     auto& w = W();
     int savedActive = w.activeScene;
     if (scene) w.activeScene = scene;
@@ -100,13 +163,11 @@ bool BuildRoots(const std::vector<const nlohmann::json*>& roots, Transform* pare
     bool ok = true;
     try {
         for (auto* r : roots) {
-            GameObject* go = BuildTree(*r, parent, built, error);
-            if (!go) { ok = false; break; }
-            made.push_back(go);
+            made.push_back(BuildTree(*r, parent, built));
         }
         if (ok) {
             for (auto& b : built) {
-                SerializationContext ctx(b.go->transform()->root()->gameObject());
+                SerializationContext ctx(b.go->transform()->root()->gameObject(), source);
                 for (auto& [c, cd, direct] : b.comps) {
                     const nlohmann::json* fields = cd;
                     if (!direct) {
@@ -145,13 +206,14 @@ bool BuildRoots(const std::vector<const nlohmann::json*>& roots, Transform* pare
 
 void SerializationContext::Error(const std::string& e) {
     errors.push_back(e);
-    Debug::LogWarning(e);
+    Debug::LogWarning(source_.empty() ? e : source_ + ": " + e);
 }
 
 GameObject* SerializationContext::ResolveObject(const nlohmann::json& ref) const {
     if (ref.is_null()) return nullptr;
     if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string()) {
-        const_cast<SerializationContext*>(this)->Error("bad object reference: " + ref.dump());
+        const_cast<SerializationContext*>(this)->Error(std::string("bad object reference: ") + json_data::Kind(ref) +
+                                                       ", not {\"ref\": path}");
         return nullptr;
     }
     std::string path = ref["ref"].get<std::string>();
@@ -177,7 +239,13 @@ GameObject* SerializationContext::ResolveObject(const nlohmann::json& ref) const
 Component* SerializationContext::ResolveComponent(const nlohmann::json& ref) const {
     GameObject* go = ResolveObject(ref);
     if (!go) return nullptr;
-    std::string type = ref.value("component", std::string("Transform"));
+    auto typeField = ref.find("component");
+    if (typeField != ref.end() && !typeField->is_string()) {
+        const_cast<SerializationContext*>(this)->Error(std::string("bad component name in a reference: ") +
+                                                       json_data::Kind(*typeField) + ", not text");
+        return nullptr;
+    }
+    std::string type = typeField == ref.end() ? std::string("Transform") : typeField->get<std::string>();
     Component* c = go->GetComponent(type);
     if (!c) const_cast<SerializationContext*>(this)->Error("no component " + type + " on '" + go->name() + "'");
     return c;
@@ -189,7 +257,8 @@ std::shared_ptr<Object> SerializationContext::ResolveAsset(const nlohmann::json&
     if (ref.is_string()) path = ref.get<std::string>();
     else if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) path = ref["asset"].get<std::string>();
     else {
-        const_cast<SerializationContext*>(this)->Error("bad asset reference: " + ref.dump());
+        const_cast<SerializationContext*>(this)->Error(std::string("bad asset reference: ") + json_data::Kind(ref) +
+                                                       ", not a path or {\"asset\": path}");
         return nullptr;
     }
     auto& r = Resolver();
@@ -217,7 +286,7 @@ const AssetResolver& GetAssetResolver() { return Resolver(); }
 
 GameObject* InstantiateFromJson(const nlohmann::json& data, Transform* parent, std::string* error) {
     std::vector<GameObject*> made;
-    if (!BuildRoots({&data}, parent, 0, made, error)) {
+    if (!BuildRoots({&data}, parent, 0, {}, made, error)) {
         if (error && error->empty()) *error = "malformed object data";
         return nullptr;
     }
@@ -225,9 +294,18 @@ GameObject* InstantiateFromJson(const nlohmann::json& data, Transform* parent, s
 }
 
 std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string* error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    std::string why;
+    if (!json_data::Parse(text, j, why)) {
+        if (error) *error = "object template: " + why;
+        return nullptr;
+    }
+    if (!j.is_object()) {
         if (error) *error = "object template is not a JSON object";
+        return nullptr;
+    }
+    if (!CheckObject(j, "the template's root", why)) {
+        if (error) *error = "object template: " + why;
         return nullptr;
     }
     auto t = std::make_shared<ObjectTemplate>(std::move(j));
@@ -237,23 +315,23 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std
 
 GameObject* ObjectTemplate::Instantiate(Transform* parent) const {
     std::string err;
-    GameObject* go = InstantiateFromJson(data_, parent, &err);
-    if (!go) Debug::LogError("Instantiate failed: " + err);
-    return go;
+    std::vector<GameObject*> made;
+    if (!BuildRoots({&data_}, parent, 0, "object template '" + name() + "'", made, &err) || made.empty()) {
+        Debug::LogError("Instantiate failed: object template '" + name() + "': " + err);
+        return nullptr;
+    }
+    return made[0];
 }
 
 GameObject* Instantiate(const ObjectTemplate& tpl, Transform* parent) { return tpl.Instantiate(parent); }
 
 // Transform fields: position, rotation or euler, scale.
 void Transform::Deserialize(const nlohmann::json& f, SerializationContext&) {
-    if (auto it = f.find("position"); it != f.end()) localPosition_ = ReadVec3(*it, localPosition_);
-    if (auto it = f.find("rotation"); it != f.end() && it->is_array() && it->size() == 4)
-        localRotation_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-    if (auto it = f.find("euler"); it != f.end()) {
-        Vector3 e = ReadVec3(*it, {});
-        localRotation_ = Quaternion::Euler(e.x, e.y, e.z);
-    }
-    if (auto it = f.find("scale"); it != f.end()) localScale_ = ReadVec3(*it, localScale_);
+    fields::Vec3(f, "position", localPosition_);
+    float q[4];
+    if (fields::Floats(f, "rotation", q, 4, 4)) localRotation_ = {q[0], q[1], q[2], q[3]};
+    if (Vector3 e; fields::Vec3(f, "euler", e)) localRotation_ = Quaternion::Euler(e.x, e.y, e.z);
+    fields::Vec3(f, "scale", localScale_);
     OnTransformChanged();
 }
 
@@ -333,10 +411,29 @@ static bool LoadSceneNow(const std::string& name, LoadSceneMode mode) {
         NotFound(name);
         return false;
     }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("Scene '" + name + "' could not be read: " + path + " is not a JSON object");
+    auto fail = [&](const std::string& why) {
+        Debug::LogError("Scene '" + name + "' could not be read: " + path + ": " + why);
         return false;
+    };
+    nlohmann::json j;
+    std::string why;
+    if (!json_data::Parse(text, j, why)) return fail(why);
+    if (!j.is_object()) return fail("not a JSON object");
+    // Every field is checked before the loaded scenes change, so a bad file leaves them as they were.
+    auto nameField = j.find("name");
+    if (nameField != j.end() && !nameField->is_string())
+        return fail(std::string("field 'name' is ") + json_data::Kind(*nameField) + ", not text");
+    auto indexField = j.find("buildIndex");
+    if (indexField != j.end() && (!indexField->is_number_integer() || indexField->get<int64_t>() < -1 ||
+                                  indexField->get<int64_t>() > std::numeric_limits<int>::max()))
+        return fail(std::string("field 'buildIndex' is ") + json_data::Kind(*indexField) + ", not a whole number from -1");
+    std::vector<const nlohmann::json*> roots;
+    if (auto it = j.find("objects"); it != j.end()) {
+        if (!it->is_array()) return fail(std::string("field 'objects' is ") + json_data::Kind(*it) + ", not a list");
+        for (auto& o : *it) {
+            if (!CheckObject(o, "an object entry", why)) return fail(why);
+            roots.push_back(&o);
+        }
     }
     if (mode == LoadSceneMode::Single) {
         std::vector<int> old;
@@ -345,17 +442,14 @@ static bool LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     }
     detail::SceneData sd;
     sd.handle = w.nextSceneHandle++;
-    sd.name = j.value("name", name);
+    sd.name = nameField != j.end() ? nameField->get<std::string>() : name;
     sd.path = path;
-    sd.buildIndex = j.value("buildIndex", -1);
+    sd.buildIndex = indexField != j.end() ? static_cast<int>(indexField->get<int64_t>()) : -1;
     w.scenes.push_back(sd);
     if (mode == LoadSceneMode::Single || !detail::FindScene(w.activeScene)) w.activeScene = sd.handle;
-    std::vector<const nlohmann::json*> roots;
-    if (auto it = j.find("objects"); it != j.end() && it->is_array())
-        for (auto& o : *it) roots.push_back(&o);
     std::vector<GameObject*> made;
     std::string err;
-    if (!BuildRoots(roots, nullptr, sd.handle, made, &err)) {
+    if (!BuildRoots(roots, nullptr, sd.handle, path, made, &err)) {
         Debug::LogError("Scene '" + name + "' could not be read: " + err);
         return false;
     }

@@ -24,7 +24,8 @@ namespace engine {
 
 class SerializationContext {
 public:
-    explicit SerializationContext(GameObject* root) : root_(root) {}
+    // source names the data file in error lines ("Scenes/Launch.json", "template X").
+    explicit SerializationContext(GameObject* root, std::string source = {}) : root_(root), source_(std::move(source)) {}
     GameObject* root() const { return root_; }
     GameObject* ResolveObject(const nlohmann::json& ref) const;
     Component* ResolveComponent(const nlohmann::json& ref) const;
@@ -39,6 +40,7 @@ public:
 
 private:
     GameObject* root_;
+    std::string source_;
 };
 
 // Component types by name. Each folder registers its own in Register<Folder>() (host/HostModules.cpp).

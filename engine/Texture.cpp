@@ -7,10 +7,17 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace engine {
 
 namespace {
+
+// Build settings (cmake/settings.cmake).
+constexpr uint32_t kMaxImageSide = GLYPH_MAX_IMAGE_SIDE;
+constexpr uint64_t kMaxImageBytes = static_cast<uint64_t>(GLYPH_MAX_IMAGE_MIB) << 20;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -131,6 +138,15 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return false;
     image.format = PNG_FORMAT_RGBA;
+    // The header's size is checked before anything is allocated for the pixels.
+    const uint64_t decoded = static_cast<uint64_t>(image.width) * image.height * 4;
+    if (image.width > kMaxImageSide || image.height > kMaxImageSide || decoded > kMaxImageBytes) {
+        Debug::LogError("LoadImage: refused a " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                        " image (the limit is " + std::to_string(kMaxImageSide) + " pixels a side and " +
+                        std::to_string(kMaxImageBytes >> 20) + " MiB decoded)");
+        png_image_free(&image);
+        return false;
+    }
     std::vector<uint8_t> pixels;
     try {
         pixels.resize(PNG_IMAGE_SIZE(image));

@@ -72,6 +72,8 @@ public:
 
     // Replaces size and pixels with the PNG image; the texture becomes RGBA32. False when the bytes
     // are not a PNG image (the texture is then unchanged).
+    // An image beyond the build's limits is refused with an error line before anything is allocated
+    // (cmake/settings.cmake: GLYPH_MAX_IMAGE_SIDE pixels a side, GLYPH_MAX_IMAGE_MIB decoded).
     bool LoadImage(const std::vector<uint8_t>& png);
     std::vector<uint8_t> EncodeToPNG() const;
 

@@ -221,7 +221,31 @@ void WebRequest::ReadLocal() {
         Finish(Result::ConnectionError, "Cannot read file: not a regular file");
         return;
     }
-    body_.resize(static_cast<size_t>(st.st_size));
+    if (headCheck_) {
+        std::vector<uint8_t> head(std::min<uint64_t>(headLength_, static_cast<uint64_t>(st.st_size)));
+        size_t n = 0;
+        while (n < head.size()) {
+            ssize_t r = ::pread(fd, head.data() + n, head.size() - n, static_cast<off_t>(n));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            n += static_cast<size_t>(r);
+        }
+        std::string refused = headCheck_(head.data(), n, static_cast<uint64_t>(st.st_size));
+        if (!refused.empty()) {
+            ::close(fd);
+            Finish(Result::DataProcessingError, refused);
+            return;
+        }
+    }
+    try {
+        body_.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::exception&) {
+        ::close(fd);
+        body_.clear();
+        body_.shrink_to_fit();
+        Finish(Result::ConnectionError, "Cannot read file: out of memory");
+        return;
+    }
     size_t got = 0;
     while (got < body_.size()) {
         ssize_t n = ::read(fd, body_.data() + got, body_.size() - got);

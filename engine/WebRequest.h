@@ -17,6 +17,7 @@
 // aggregate and lambda-capture initialisation inside a co_await operand twice, so
 // `co_await WaitUntil{[r] {...}}` with a captured shared_ptr frees it one time too many.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -66,6 +67,16 @@ public:
     const std::vector<uint8_t>& bytes() const { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
     uint64_t downloadedBytes() const { return body_.size(); }
+    // Moves the body out (bytes() is empty afterwards), for a reader that keeps it.
+    std::vector<uint8_t> TakeBytes() { return std::move(body_); }
+
+    // For a local file: check is called with its first headLength bytes (fewer for a shorter file)
+    // and its whole length before the rest is read; a non-empty answer fails the request with it.
+    using HeadCheck = std::function<std::string(const uint8_t* head, size_t length, uint64_t fileLength)>;
+    void set_headCheck(size_t headLength, HeadCheck check) {
+        headLength_ = headLength;
+        headCheck_ = std::move(check);
+    }
 
     // Percent-encoding of a form text (alphanumerics and "-._*" kept, space as "+").
     static std::string FormEncode(const std::string& text);
@@ -92,6 +103,8 @@ private:
     std::vector<uint8_t> upload_;
     bool hasBody_ = false;
     int timeoutSeconds_ = 0;
+    size_t headLength_ = 0;
+    HeadCheck headCheck_;
 
     bool sent_ = false;
     bool done_ = false;

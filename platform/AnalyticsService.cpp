@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -73,11 +74,23 @@ void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
     for (auto& [k, v] : fields.items()) line[k] = v;
     std::string path = RecordPath();
     if (path.empty()) return;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    bool firstFailure = false;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out.close();
+        static std::string reportedPath;  // the folder whose failure was said
+        if (!out && reportedPath != path) {
+            reportedPath = path;
+            firstFailure = true;
+        }
+    }
+    // Said once, outside the lock: a warning does not come back here as a crash report.
+    if (firstFailure)
+        engine::Debug::LogWarning("Analytics: cannot append to " + path + "; records and crash reports are not kept");
 }
 
 void AnalyticsService::RecordException(const std::string& type, const std::string& message) {

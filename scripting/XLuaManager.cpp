@@ -132,7 +132,12 @@ std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
         Logger::LogError("Load lua script failed : " + assetPath + ", You should preload lua assetbundle first!!!");
         return std::nullopt;
     }
-    if (AppConst::LuaEncrypt == EncryptMode::XXTEA) return script_cipher::XxteaDecrypt(*bytes, AppConst::xxteakey);
+    if (AppConst::LuaEncrypt == EncryptMode::XXTEA) {
+        auto plain = script_cipher::XxteaDecrypt(*bytes, AppConst::xxteakey);
+        // The module is still "not found" for the runtime; this line says why.
+        if (!plain) Logger::LogError("Load lua script failed : " + assetPath + " failed its XXTEA check (damaged or enciphered under another key)");
+        return plain;
+    }
     return bytes;
 }
 

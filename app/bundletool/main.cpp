@@ -32,6 +32,7 @@
 #include "assets/AssetBundleConfig.h"
 #include "assets/AssetBundleUtility.h"
 #include "engine/AssetBundle.h"
+#include "engine/JsonData.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "host/HostModules.h"
@@ -117,8 +118,12 @@ void CollectTemplateRefs(const nlohmann::json& j, std::vector<std::string>& out)
 }
 
 nlohmann::json ParseJson(const Asset& a) {
-    auto j = nlohmann::json::parse(a.bytes.begin(), a.bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) Fail(a.packagePath + " is not a JSON object");
+    nlohmann::json j;
+    std::string why;
+    // The nesting limit keeps CollectTemplateRefs' recursion bounded.
+    if (!engine::json_data::Parse(std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()), j, why) ||
+        !j.is_object())
+        Fail(a.packagePath + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
     return j;
 }
 
@@ -173,8 +178,11 @@ void Inspect(Asset& a) {
 
 std::vector<Rule> ReadRules(const fs::path& description) {
     auto bytes = ReadFile(description);
-    auto j = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
+    nlohmann::json j;
+    std::string why;
+    if (!engine::json_data::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), j, why))
+        Fail(description.string() + ": " + why);
+    if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
         Fail(description.string() + ": expected {\"bundles\": [...]}");
     std::vector<Rule> rules;
     for (auto& r : j["bundles"]) {
@@ -184,8 +192,10 @@ std::vector<Rule> ReadRules(const fs::path& description) {
         rule.path = r["path"].get<std::string>();
         while (!rule.path.empty() && rule.path.back() == '/') rule.path.pop_back();
         if (rule.path.empty()) Fail(description.string() + ": empty bundle path");
-        std::string pack = r.value("pack", std::string("folder"));
-        if (pack != "folder" && pack != "each") Fail(description.string() + ": \"pack\" is \"folder\" or \"each\"");
+        auto packField = r.find("pack");
+        std::string pack = packField == r.end() ? std::string("folder") : packField->is_string() ? packField->get<std::string>() : "";
+        if (pack != "folder" && pack != "each")
+            Fail(description.string() + ": \"pack\" of " + rule.path + " is \"folder\" or \"each\"");
         rule.each = pack == "each";
         rules.push_back(std::move(rule));
     }

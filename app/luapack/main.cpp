@@ -7,6 +7,10 @@
 //   xxtea      XXTEA under the key (default: the build's key), with the stored-length unit
 //   signature  the 128-byte RSA signature (SHA-1, PKCS #1 v1.5) of the source, then the source
 // The private key is a build-time input only; it never goes into the packed data.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,11 +34,43 @@ int Usage() {
     return 2;
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// false when the file cannot be opened or read whole (a read error is not taken for its end).
+bool ReadAll(const fs::path& p, std::string& out) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+// false when the file cannot be written whole (its folder is made first).
+bool WriteAll(const fs::path& p, const std::string& data, std::string& why) {
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    if (ec) {
+        why = "cannot make the folder " + p.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << data;
+    out.close();
+    if (!out) {
+        why = "cannot write " + p.string();
+        return false;
+    }
+    return true;
 }
 
 bool Sign(EVP_PKEY* key, const std::string& data, std::string& sig) {
@@ -86,37 +122,55 @@ int main(int argc, char** argv) {
     }
 
     int count = 0;
-    for (const auto& src : sources) {
-        if (!fs::is_directory(src)) {
-            std::cerr << "luapack: not a folder: " << src << "\n";
-            return 1;
-        }
-        for (const auto& e : fs::recursive_directory_iterator(src)) {
-            if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
-            std::string rel = fs::relative(e.path(), src).generic_string();
-            std::string data = ReadAll(e.path());
-            std::string packed;
-            if (mode == "none") {
-                packed = data;
-            } else if (mode == "xxtea") {
-                packed = script_cipher::XxteaEncrypt(data, key);
-            } else {
-                std::string sig;
-                if (!Sign(pkey, data, sig)) {
-                    std::cerr << "luapack: signing failed: " << rel << "\n";
+    std::string why;
+    try {
+        for (const auto& src : sources) {
+            if (!fs::is_directory(src)) {
+                std::cerr << "luapack: not a folder: " << src << "\n";
+                EVP_PKEY_free(pkey);
+                return 1;
+            }
+            for (const auto& e : fs::recursive_directory_iterator(src)) {
+                if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
+                std::string rel = fs::relative(e.path(), src).generic_string();
+                std::string data;
+                if (!ReadAll(e.path(), data)) {
+                    std::cerr << "luapack: cannot read " << e.path().string() << "\n";
                     EVP_PKEY_free(pkey);
                     return 1;
                 }
-                packed = sig + data;
+                std::string packed;
+                if (mode == "none") {
+                    packed = data;
+                } else if (mode == "xxtea") {
+                    packed = script_cipher::XxteaEncrypt(data, key);
+                } else {
+                    std::string sig;
+                    if (!Sign(pkey, data, sig)) {
+                        std::cerr << "luapack: signing failed: " << rel << "\n";
+                        EVP_PKEY_free(pkey);
+                        return 1;
+                    }
+                    packed = sig + data;
+                }
+                if (!WriteAll(fs::path(out) / "Lua" / (rel + ".bytes"), packed, why)) {
+                    std::cerr << "luapack: " << why << "\n";
+                    EVP_PKEY_free(pkey);
+                    return 1;
+                }
+                ++count;
             }
-            fs::path dest = fs::path(out) / "Lua" / (rel + ".bytes");
-            fs::create_directories(dest.parent_path());
-            std::ofstream(dest, std::ios::binary) << packed;
-            ++count;
         }
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "luapack: " << e.what() << "\n";
+        EVP_PKEY_free(pkey);
+        return 1;
     }
     EVP_PKEY_free(pkey);
-    std::ofstream(fs::path(out) / "luapack.stamp") << count << "\n";
+    if (!WriteAll(fs::path(out) / "luapack.stamp", std::to_string(count) + "\n", why)) {
+        std::cerr << "luapack: " << why << "\n";
+        return 1;
+    }
     std::cout << "luapack: " << count << " modules (" << mode << ") -> " << out << "\n";
     return 0;
 }

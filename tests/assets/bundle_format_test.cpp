@@ -249,6 +249,36 @@ TEST(BundleTool, RefusesBadSourcesWithAClearMessage) {
     }
 }
 
+TEST(BundleTool, HostileDescriptionsAndTemplatesAreClearErrors) {
+    std::string deep;
+    for (int i = 0; i < 30000; ++i) deep += R"({"x": [)";
+    for (int i = 0; i < 30000; ++i) deep += "]}";
+    struct Case {
+        const char* what;
+        std::string description;
+        std::string prefab;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"pack of the wrong type", R"({"bundles": [{"path": "UI", "pack": 5}]})", "{}", "d.json: \"pack\" of UI is"},
+        {"deep description", "{\"bundles\": " + std::string(20000, '[') + std::string(20000, ']') + "}", "{}",
+         "d.json: nested deeper than 128 levels"},
+        {"deep template", R"({"bundles": [{"path": "UI"}]})", deep, "UI/f.prefab is not a JSON object (nested deeper"},
+    };
+    for (const auto& c : cases) {
+        engine::testing::TempDir dir;
+        auto src = dir.path() / "src";
+        assettest::WriteText(src / "Assets/AssetsPackage/UI/f.prefab", c.prefab);
+        assettest::WriteText(dir.path() / "d.json", c.description);
+        std::string out;
+        int rc = assettest::RunTool("--source " + src.string() + " --description " + (dir.path() / "d.json").string() +
+                                        " --output " + (dir.path() / "out").string(),
+                                    &out);
+        EXPECT_EQ(rc, 1) << c.what << ": " << out;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.what << ": " << out;
+    }
+}
+
 TEST(BundleTool, RefusesDependencyCycles) {
     engine::testing::TempDir dir;
     auto pkg = dir.path() / "src/Assets/AssetsPackage";

@@ -210,6 +210,10 @@ TEST(Requester, TimesOutAfterTenSecondsWithoutProgressAndIsCleanWhenReused) {
     engine::testing::ScopedEngine world;
     engine::testing::LogCapture logs;
     SilentServer server;
+    // The pool hands out its oldest entry first: empty it of what earlier tests returned, so that
+    // the one this test returns is the next one out.
+    std::vector<ResourceWebRequester*> earlier;
+    while (ResourceWebRequester::pooledCount() > 0) earlier.push_back(ResourceWebRequester::Get());
     ResourceWebRequester* r = ResourceWebRequester::Get();
     r->Init("stalled", server.url(), true);
     EXPECT_FLOAT_EQ(r->Progress(), 0.0f) << "before Start";
@@ -252,6 +256,7 @@ TEST(Requester, TimesOutAfterTenSecondsWithoutProgressAndIsCleanWhenReused) {
     EXPECT_NE(missing->error().find("Cannot read file"), std::string::npos);
     EXPECT_EQ(logs.count(LogType::Error, (dir.path() / "none.txt").string()), 1) << "error text followed by the URL";
     missing->Dispose();
+    for (auto* e : earlier) ResourceWebRequester::Recycle(e);
 }
 
 TEST(Requester, TimeOutCountsFromTheLastRiseOfProgress) {

@@ -295,6 +295,44 @@ TEST_F(AssetService, WritableCopyWinsOverPackagedBundle) {
     EXPECT_FALSE(mgr->GetAssetCache("Data/b.txt"));
 }
 
+TEST_F(AssetService, ADamagedWritableCopyFallsBackToThePackagedOne) {
+    const fs::path copy = fs::path(world.writable()) / "AssetBundles" / kData;
+    const auto good = assettest::ReadAll(PackagedBundle(kData));
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"truncated copy",
+         [&] {
+             auto half = good;
+             half.resize(half.size() / 2);
+             assettest::WriteAll(copy, half);
+         },
+         "Failed to read assetbundle"},
+        // A huge file that is no bundle is refused from its header, before it is read.
+        {"huge foreign copy",
+         [&] {
+             assettest::WriteText(copy, "<html>");
+             fs::resize_file(copy, 3ull << 30);
+         },
+         "bad signature"},
+    };
+    for (const auto& c : cases) {
+        c.spoil();
+        engine::testing::LogCapture logs;
+        auto a = std::dynamic_pointer_cast<engine::TextAsset>(Load("Data/a.txt"));
+        ASSERT_TRUE(a) << c.what;
+        EXPECT_EQ(a->text(), "alpha\n") << c.what;
+        EXPECT_EQ(logs.count(LogType::Error, c.error), 1) << c.what;
+        EXPECT_EQ(logs.count(LogType::Warning, "reading the packaged copy"), 1) << c.what;
+        mgr->TryUnloadAssetBundle("Data/a.txt");
+        world.Frames(1);
+        EXPECT_TRUE(Counts().empty()) << c.what;
+    }
+}
+
 TEST_F(AssetService, PlainRequestsAreKeyedOnceAndAreNotCached) {
     engine::testing::LogCapture logs;
     auto* r = mgr->RequestAssetFileAsync(kData);
@@ -377,6 +415,9 @@ TEST_F(AssetService, LoaderProgressCountsArrivedBundles) {
 }
 
 TEST_F(AssetService, DisposingTwicePoolsOnceAndEarlyDisposeIsSafe) {
+    // The pool hands out its oldest entry first: empty it of what earlier tests returned.
+    std::vector<AssetAsyncLoader*> earlier;
+    while (AssetAsyncLoader::pooledCount() > 0) earlier.push_back(AssetAsyncLoader::Get());
     auto* loader = mgr->LoadAssetAsync("Data/a.txt");
     WaitFor(loader);
     size_t before = AssetAsyncLoader::pooledCount();
@@ -386,6 +427,7 @@ TEST_F(AssetService, DisposingTwicePoolsOnceAndEarlyDisposeIsSafe) {
     auto* reused = AssetAsyncLoader::Get();
     EXPECT_EQ(static_cast<BaseAssetAsyncLoader*>(reused), loader) << "the pooled loader is handed out again";
     AssetAsyncLoader::Recycle(reused);
+    for (auto* e : earlier) AssetAsyncLoader::Recycle(e);
 
     // Given up before its bundle arrived: the service finishes the read, pools the loaders, and the
     // hold the load took stays until it is released.

@@ -247,3 +247,13 @@ TEST_F(LoggerTest, StackTraceAndMemoryTexts) {
 }
 
 }  // namespace
+
+TEST(CrashReportStore, AFailedAppendIsSaidOnce) {
+    engine::testing::ScopedEngine eng;
+    engine::testing::LogCapture log;
+    // The record file cannot be opened for appending (a folder stands in its place).
+    std::filesystem::create_directories(platform::AnalyticsService::RecordPath());
+    platform::AnalyticsService::RecordException("Error", "first");
+    platform::AnalyticsService::RecordException("Error", "second");
+    EXPECT_EQ(log.count(LogType::Warning, "Analytics: cannot append to " + platform::AnalyticsService::RecordPath()), 1);
+}

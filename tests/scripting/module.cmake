@@ -22,3 +22,7 @@ foreach(_mode none xxtea signature)
   add_dependencies(test_scripting lua_bundles_${_mode})
 endforeach()
 target_compile_definitions(test_scripting PRIVATE GLYPH_LUA_BUNDLES="${CMAKE_BINARY_DIR}/fixtures/luabundles")
+
+# The packer's own failures are tested by running it.
+add_dependencies(test_scripting luapack)
+target_compile_definitions(test_scripting PRIVATE GLYPH_LUAPACK="${CMAKE_BINARY_DIR}/app/luapack")

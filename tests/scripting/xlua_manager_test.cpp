@@ -82,6 +82,17 @@ TEST_F(LuaHost, ModulesOfAnotherModeAreNotRecognised) {
     EXPECT_EQ(log.count(LogType::Error, "Main.lua has invalid signature!"), 1);
 }
 
+TEST_F(LuaHost, ATamperedXxteaModuleSaysItFailedItsCheck) {
+    XLuaManager* host = Host(EncryptMode::XXTEA, "xxtea");
+    std::string& main = source->cache["Lua/Main.lua.bytes"];
+    main[main.size() / 2] ^= 0x5A;
+    main.resize(main.size() - 1);
+    log.clear();
+    host->SafeDoString("require('Main')");
+    EXPECT_EQ(log.count(LogType::Error, "Load lua script failed : Lua/Main.lua.bytes failed its XXTEA check"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "module 'Main' not found"), 1) << "still no module";
+}
+
 TEST_F(LuaHost, UnsignedModulesAreSourceTextOnly) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
     host->SafeDoString("compiled = string.dump(function() return 1 end)");
