@@ -1,5 +1,5 @@
 // The environment: a Lua state with the standard libraries, the CS root of every bound class,
-// typeof, and the module searchers (native openers, the host's loaders, then Lua's own).
+// typeof, and the module searchers (native openers, the host's loaders, then package.preload).
 #include "binding/LuaEnv.h"
 
 #include <string>
@@ -56,14 +56,18 @@ std::unique_ptr<Env> Env::Create() {
     lua_pushcfunction(L, detail::TypeOf);
     lua_setglobal(L, "typeof");
 
-    // Searchers: native openers first, then the host's loaders, then Lua's own.
+    // Searchers: native openers first, then the host's loaders, then package.preload. Lua's file
+    // and C searchers (package.path, package.cpath) are removed: no module text reaches Lua but
+    // through the host's chosen loader or a native opener.
     lua_getglobal(L, "package");
     lua_getfield(L, -1, "searchers");
     int searchers = lua_gettop(L);
     lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, searchers));
-    for (lua_Integer i = n; i >= 1; --i) {
-        lua_rawgeti(L, searchers, i);
-        lua_rawseti(L, searchers, i + 2);
+    lua_rawgeti(L, searchers, 1);  // the preload searcher
+    lua_rawseti(L, searchers, 3);
+    for (lua_Integer i = n; i >= 4; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, searchers, i);
     }
     lua_pushcfunction(L, &NativeSearcher);
     lua_rawseti(L, searchers, 1);

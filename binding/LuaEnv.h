@@ -55,7 +55,8 @@ public:
     Table Globals();
     Table NewTable();
 
-    // Loaders run, in the order added, before Lua's own searchers (which still get their turn).
+    // Loaders run, in the order added, after the native openers and before package.preload; Lua's
+    // file and C searchers are not used.
     void AddLoader(Loader loader);
     // Which chunks the loaders' bytes may be: "t" source text only, "bt" also precompiled
     // (default). Precompiled chunks are only safe from a trusted, verified source.

@@ -27,8 +27,8 @@ void DefaultFault(const std::string& text) {
 }  // namespace
 
 void StackGuard::Report(int top) const {
-    std::string text = std::string("Lua stack imbalance in ") + where_.function_name() + " (" + where_.file_name() +
-                       ":" + std::to_string(where_.line()) + "): top " + std::to_string(top) + ", expected " +
+    std::string text = std::string("Lua stack imbalance in ") + function_ + " (" + file_ +
+                       ":" + std::to_string(line_) + "): top " + std::to_string(top) + ", expected " +
                        std::to_string(start_ + delta_);
     StackFaultHandler handler;
     {

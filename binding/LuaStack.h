@@ -14,15 +14,18 @@
 
 #include <exception>
 #include <functional>
-#include <source_location>
 #include <string>
 
 namespace lua {
 
 class StackGuard {
 public:
-    explicit StackGuard(lua_State* L, int delta = 0, std::source_location where = std::source_location::current())
-        : L_(L), start_(lua_gettop(L)), delta_(delta), unwinding_(std::uncaught_exceptions()), where_(where) {}
+    // The place defaults to the guard's own (compiler built-ins: std::source_location is missing
+    // from the clang of the fuzz build).
+    explicit StackGuard(lua_State* L, int delta = 0, const char* function = __builtin_FUNCTION(),
+                        const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : L_(L), start_(lua_gettop(L)), delta_(delta), unwinding_(std::uncaught_exceptions()),
+          function_(function), file_(file), line_(line) {}
     ~StackGuard() {
         if (std::uncaught_exceptions() != unwinding_) return;
         int top = lua_gettop(L_);
@@ -47,7 +50,9 @@ private:
     int start_;
     int delta_;
     int unwinding_;
-    std::source_location where_;
+    const char* function_;
+    const char* file_;
+    int line_;
 };
 
 // What an imbalance does. The handler gets one line naming the place and both tops; a null handler

@@ -1,5 +1,9 @@
 #include "core/AppConst.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "core/BuildSettings.h"
@@ -56,15 +60,23 @@ std::shared_ptr<AppConst> AppConst::FromJson(std::string_view text, std::string*
         if (j.contains("public_key")) a->public_key = j["public_key"].get<std::string>();
         if (j.contains("encryptMode")) {
             auto& m = j["encryptMode"];
-            std::string t = m.is_string() ? m.get<std::string>() : std::to_string(m.get<int>());
+            if (!m.is_string() && !m.is_number_integer()) return fail("encryptMode must be a name or a whole number");
+            std::string t = m.is_string() ? m.get<std::string>() : std::to_string(m.get<int64_t>());
             if (!ParseEncryptMode(t, a->encryptMode)) return fail("unknown encryptMode " + t);
         }
         if (j.contains("useLuaByteCode")) a->useLuaByteCode = j["useLuaByteCode"].get<bool>();
         if (j.contains("AssetBundleEncryptKey")) a->AssetBundleEncryptKey = j["AssetBundleEncryptKey"].get<std::string>();
         if (j.contains("Resolution")) {
             auto& r = j["Resolution"];
-            if (r.is_array() && r.size() == 2) a->Resolution = {r[0].get<float>(), r[1].get<float>()};
-            else if (r.is_object()) a->Resolution = {r.value("x", 1080.0f), r.value("y", 1920.0f)};
+            // A number beyond float's range is refused, not converted.
+            auto side = [](const nlohmann::json& v) {
+                if (!v.is_number() || !(std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()))
+                    throw std::runtime_error("Resolution must hold two numbers");
+                return static_cast<float>(v.get<double>());
+            };
+            if (r.is_array() && r.size() == 2) a->Resolution = {side(r[0]), side(r[1])};
+            else if (r.is_object())
+                a->Resolution = {r.contains("x") ? side(r["x"]) : 1080.0f, r.contains("y") ? side(r["y"]) : 1920.0f};
             else return fail("Resolution must be [width, height]");
         }
     } catch (const std::exception& e) {

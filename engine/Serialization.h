@@ -10,6 +10,9 @@
 // In fields, {"ref": "Child/Path"} names an object of the same template (relative to its root;
 // "" is the root itself), {"ref": "Path", "component": "Type"} a component on it, and
 // {"asset": "Assets/AssetsPackage/..."} an asset found through the asset resolver.
+// Every field of the formats above is type-checked before anything is built (a wrong type fails
+// the load with an error naming the file and field; a failed scene leaves the loaded ones as they
+// were), and data nest no deeper than 128 levels (engine/JsonData.h).
 #include <functional>
 #include <memory>
 #include <string>

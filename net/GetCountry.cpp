@@ -1,5 +1,10 @@
 #include "net/GetCountry.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "core/BuildSettings.h"
@@ -13,7 +18,11 @@ CountryInfo CountryInfo::FromJson(const std::string& text) {
         if (j.contains(key) && !j[key].is_null()) out = j[key].get<std::string>();
     };
     auto num = [&](const char* key, float& out) {
-        if (j.contains(key) && !j[key].is_null()) out = j[key].get<float>();
+        if (!j.contains(key) || j[key].is_null()) return;
+        // Beyond float's range the reply is refused like a malformed one (no undefined conversion).
+        const double v = j[key].get<double>();
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) throw std::out_of_range(std::string(key) + " is out of range");
+        out = static_cast<float>(v);
     };
     str("status", c.status);
     str("country", c.country);

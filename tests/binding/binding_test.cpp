@@ -283,7 +283,7 @@ TEST_F(Binding, LoaderHookRunsBeforeLuaSearchers) {
     });
     env->DoString("m = require('a.b') src = m.src");
     EXPECT_EQ(env->GetGlobal<std::string>("src"), "a/b.lua");
-    // Lua's own searchers still run after the hook declines: string is preloaded by package.loaded.
+    // package.preload still answers after the hook declines.
     env->DoString("package.preload['pre'] = function() return 7 end v = require('pre')");
     EXPECT_EQ(env->GetGlobal<int>("v"), 7);
     EXPECT_NE(Fails("require('nowhere')").find("module 'nowhere' not found"), std::string::npos);

@@ -38,6 +38,12 @@ TEST(AppConstTest, DataFileKeepsDefaultsForMissingFieldsAndRejectsBadOnes) {
     EXPECT_EQ(AppConst::FromJson("nope", &err), nullptr);
     EXPECT_EQ(AppConst::FromJson(R"({"useLuaByteCode": "yes"})", &err), nullptr);
     EXPECT_NE(AppConst::FromJson(R"({"encryptMode": 2})"), nullptr);
+    // Numbers beyond what the fields hold are refused, not converted.
+    for (const char* text : {R"({"encryptMode": 1e300})", R"({"Resolution": [1e300, 5]})", R"({"Resolution": {"x": -1e39}})"}) {
+        err.clear();
+        EXPECT_EQ(AppConst::FromJson(text, &err), nullptr) << text;
+        EXPECT_FALSE(err.empty()) << text;
+    }
 }
 
 TEST(MacroDefineTest, ReleaseHidesTheReporterAndHiddenStaysHidden) {

@@ -87,3 +87,9 @@ TEST(GetCountry, ParsesTheReplyAndLogsEachOutcome) {
     eng.Frames(2);
     EXPECT_EQ(bad->mCountryInfo, nullptr) << "a malformed reply ends the routine";
 }
+
+TEST(GetCountry, RepliesOfTheWrongShapeAreRefusedNotConverted) {
+    EXPECT_FLOAT_EQ(CountryInfo::FromJson(R"({"lat": 12.5})").lat, 12.5f);
+    for (const char* reply : {R"({"lat": 1e300})", R"({"lon": -1e39})", R"({"status": 5})", "{nope"})
+        EXPECT_ANY_THROW(CountryInfo::FromJson(reply)) << reply;
+}

@@ -2,6 +2,8 @@
 // and their conditions, error reporting, maintenance, restart and the per-frame relay.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ads/FireBaseMono.h"
@@ -93,6 +95,34 @@ TEST_F(LuaHost, ATamperedXxteaModuleSaysItFailedItsCheck) {
     EXPECT_EQ(log.count(LogType::Error, "module 'Main' not found"), 1) << "still no module";
 }
 
+TEST_F(LuaHost, NoModuleComesFromTheWorkingFolder) {
+    // Plain modules in the working folder, where Lua's own file searcher would look (./?.lua).
+    engine::testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Common");
+    for (const char* file : {"Main.lua", "Common/Common.lua", "Common.lua"})
+        std::ofstream(dir.path() / file) << "intruder = (intruder or 0) + 1 return {}";
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    struct Case { EncryptMode mode; const char* tree; };
+    for (Case c : {Case{EncryptMode::SIGNATURE, "signature"}, Case{EncryptMode::XXTEA, "xxtea"}, Case{EncryptMode::NONE, nullptr}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        source->cache.clear();
+        XLuaManager* host = Host(c.mode, c.tree);
+        host->Restart();
+        // Missing from the bundle, or failing its check: either way no module.
+        source->cache.erase("Lua/Common/Common.lua.bytes");
+        if (source->cache.count("Lua/Main.lua.bytes")) source->cache["Lua/Main.lua.bytes"].resize(130);
+        host->SafeDoString("package.loaded['Common.Common'] = nil");  // loaded by the restart
+        log.clear();
+        host->SafeDoString("require('Common.Common')");
+        host->SafeDoString("require('Main')");
+        host->SafeDoString("require('Common')");
+        EXPECT_EQ(Env().GlobalType("intruder"), LUA_TNIL);
+        EXPECT_EQ(log.count(LogType::Error, "xLua exception"), 3);
+    }
+    std::filesystem::current_path(cwd);
+}
+
 TEST_F(LuaHost, UnsignedModulesAreSourceTextOnly) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
     host->SafeDoString("compiled = string.dump(function() return 1 end)");
@@ -111,7 +141,7 @@ TEST_F(LuaHost, LoaderErrorTexts) {
     EXPECT_EQ(log.count(LogType::Error, "Load lua script failed : Lua/a/b.lua.bytes, You should preload lua assetbundle first!!!"), 1);
     host->SafeDoString("require('c.d')");
     EXPECT_EQ(log.count(LogType::Error, "MapAssetPath failed : Lua/c/d.lua.bytes"), 1);
-    // Lua's own searchers still had their turn: the failing require names them.
+    // The require fails with the runtime's module-not-found error.
     auto errors = log.messages(LogType::Error);
     EXPECT_NE(errors.back().find("module 'c.d' not found"), std::string::npos);
     // The loader is callable by scripts: bytes and the rewritten name.
