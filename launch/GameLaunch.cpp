@@ -3,12 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleUtility.h"
 #include "core/GameUtility.h"
 #include "core/Logger.h"
 #include "core/LoggerHelper.h"
 #include "engine/Engine.h"
 #include "engine/Serialization.h"
 #include "engine/ui/Canvas.h"
+#include "launch/ResourceInstall.h"
 #include "scripting/XLuaManager.h"
 
 
@@ -80,6 +82,8 @@ engine::Routine GameLaunch::Run() {
     // Step 2: the log relay, then the asset service with its manifest and path map.
     step_ = 2;
     LoggerHelper::Instance()->Startup();
+    // An update cut short leaves the previous bundles or the complete new ones, never a mix.
+    ResourceInstall::Recover(AssetBundles::AssetBundleUtility::GetPersistentDataPath());
     AssetBundleManager::Instance()->SetAssetBundleEncryptKey(AppConst::ABEncryptKey);
     {
         engine::Routine init = AssetBundleManager::Instance()->Initialize();

@@ -1,0 +1,392 @@
+#include "launch/AssetbundleUpdater.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "assets/AssetBundleManager.h"
+#include "assets/AssetBundleUtility.h"
+#include "core/GameUtility.h"
+#include "core/Logger.h"
+#include "engine/Application.h"
+#include "engine/Serialization.h"
+#include "launch/BasicLanguageUtils.h"
+#include "launch/LaunchDialog.h"
+#include "launch/ResourceInstall.h"
+#include "scripting/XLuaManager.h"
+
+using AssetBundles::AssetBundleManager;
+using AssetBundles::AssetBundleUtility;
+using AssetBundles::ResourceWebRequester;
+
+namespace {
+
+// The translation tables of the localization service.
+void ReloadTranslations() {}
+
+std::string Trim(const std::string& s) {
+    const char* ws = " \t\r\n\v\f";
+    size_t b = s.find_first_not_of(ws);
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+// The server path of an entry: its directory joined with its digest, one leading "/" removed.
+std::string ServerPath(const std::string& name, const std::string& digest) {
+    size_t slash = name.rfind('/');
+    std::string path = slash == std::string::npos ? digest : name.substr(0, slash) + "/" + digest;
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return path;
+}
+
+std::string CachePath(const std::string& name) {
+    return GameUtility::CombinePath(AssetbundleUpdater::CacheFolder(), name);
+}
+
+// The digest of a file below a folder; "" when the name is not a safe relative path or the file is missing.
+std::string DigestOf(const std::string& dir, const std::string& name) {
+    if (!ResourceInstall::IsSafeEntryName(name)) return {};
+    return GameUtility::GetFileHash(GameUtility::CombinePath(dir, name));
+}
+
+}  // namespace
+
+AssetbundleUpdater::AssetbundleUpdater() = default;
+AssetbundleUpdater::~AssetbundleUpdater() = default;
+
+std::string AssetbundleUpdater::CacheFolder() {
+    return GameUtility::CombinePath(engine::Application::persistentDataPath(), kCacheFolderName);
+}
+
+void AssetbundleUpdater::Start() { manifestPath = AssetBundleUtility::GetPersistentDataPath(PatchManifest::kFileName); }
+
+void AssetbundleUpdater::OnDestroy() { DisposeRequests(); }
+
+void AssetbundleUpdater::DisposeRequests() {
+    for (auto& d : downloadingRequest)
+        if (d.request) d.request->Dispose();
+    downloadingRequest.clear();
+}
+
+// ---------------------------------------------------------------- the start step
+
+void AssetbundleUpdater::StartCheckUpdate() { StartCoroutine(CheckUpdateOrDownloadGame()); }
+
+engine::Routine AssetbundleUpdater::CheckUpdateOrDownloadGame() {
+    engine::Routine start = StartGame();
+    co_await std::move(start);
+}
+
+engine::Routine AssetbundleUpdater::StartGame() {
+    Logger::clientVerstion = clientAppVersion.value_or(std::string());
+    try {
+        ReloadTranslations();
+    } catch (const std::exception& e) {
+        Logger::LogError(std::string("AssetbundleUpdater: reloading the translations failed: ") + e.what());
+    }
+    try {
+        XLuaManager::Instance()->StartGame();
+    } catch (const std::exception& e) {
+        Logger::LogError(std::string("AssetbundleUpdater: starting the game failed: ") + e.what());
+    }
+    engine::Object::Destroy(gameObject(), 0.5f);
+    co_return;
+}
+
+void AssetbundleUpdater::TestHotfix() { Logger::Log("********** AssetbundleUpdater : Call TestHotfix in cs..."); }
+
+// ---------------------------------------------------------------- manifests
+
+engine::Routine AssetbundleUpdater::InitLocalVersion() {
+    localManifest = std::make_shared<PatchManifest>();
+    std::string path = manifestPath.empty() ? AssetBundleUtility::GetPersistentDataPath(PatchManifest::kFileName) : manifestPath;
+    if (std::optional<std::string> text = GameUtility::SafeReadAllText(path)) {
+        std::string error;
+        if (!localManifest->FromJson(*text, &error))
+            Logger::LogError("InitLocalVersion: " + path + " is not a resource manifest: " + error);
+    }
+    co_return;
+}
+
+engine::Routine AssetbundleUpdater::ShowOneButtonAndWait(int title, int content, int button) {
+    BasicLanguageUtils* texts = BasicLanguageUtils::Instance();
+    UIMessageBox* box = UIMessageBox::Instance();
+    box->ShowOneButtonTip(texts->GetStringFromID(title), texts->GetStringFromID(content), texts->GetStringFromID(button),
+                          nullptr);
+    // A dialog that could not be shown has no answer to wait for.
+    if (box->IsShowing()) {
+        engine::Routine wait = box->WaitForResponse();
+        co_await std::move(wait);
+    }
+}
+
+engine::Routine AssetbundleUpdater::DownloadLocalServerManifest() {
+    AssetBundleManager* mgr = AssetBundleManager::Instance();
+    ResourceWebRequester* request = mgr->DownloadManifestAsync(PatchManifest::kFileName);
+    std::string error;
+    if (!request) {
+        error = "no request was made (is the manifest base address set?)";
+    } else {
+        // A reply larger than any manifest is given up as it arrives.
+        while (!request->IsDone()) {
+            if (request->bytes().size() > MAX_MANIFEST_BYTES) break;
+            co_await engine::NextFrame{};
+        }
+        if (!request->IsDone()) error = "the reply is larger than " + std::to_string(MAX_MANIFEST_BYTES) + " bytes";
+        else error = request->error();
+    }
+    if (!error.empty()) {
+        engine::Routine dialog = ShowOneButtonAndWait(6, 7, 8);
+        co_await std::move(dialog);
+        Logger::LogError("Download :  " + std::string(PatchManifest::kFileName) + "\n from url : " +
+                         (request ? request->url() : mgr->ManifestUrl() + PatchManifest::kFileName) + "\n err : " + error);
+        if (request) request->Dispose();
+        co_return;
+    }
+
+    PatchManifest read;
+    std::string why;
+    bool ok = read.FromJson(Trim(request->text()), &why);
+    request->Dispose();
+    if (ok) {
+        for (auto& [name, p] : read.patches) {
+            if (!ResourceInstall::IsSafeEntryName(name)) {
+                why = "entry name \"" + name + "\" is not a safe relative path";
+                ok = false;
+                break;
+            }
+            if (p->hash && !p->hash->empty() && !ResourceInstall::IsDigest(*p->hash)) {
+                why = "entry \"" + name + "\" has a digest that is not 32 hexadecimal digits";
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (!ok) {
+        Logger::LogError("DownloadLocalServerManifest: the server's manifest is refused: " + why);
+        co_return;
+    }
+    *remoteManifest = std::move(read);
+    serverAppVersion = remoteManifest->build;
+    serverResVersion = remoteManifest->version;
+    serverSvnVersion = remoteManifest->svnVersion;
+}
+
+bool AssetbundleUpdater::HasFileInvalid() const {
+    if (!localManifest) return false;
+    namespace fs = std::filesystem;
+    const fs::path root(AssetBundleUtility::GetPersistentDataPath());
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return false;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().filename() == PatchManifest::kFileName) continue;
+        std::string rel = fs::relative(it->path(), root, ec).generic_string();
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        PatchManifest::PatchPtr entry = localManifest->patches.Find(rel);
+        if (entry && entry->hash != GameUtility::GetFileHash(it->path().string())) return true;
+    }
+    return false;
+}
+
+bool AssetbundleUpdater::IsCacheValid(const std::string& cacheDir, const std::string& name, const std::string& code) {
+    std::string digest = DigestOf(cacheDir, name);
+    return !digest.empty() && digest == code;
+}
+
+void AssetbundleUpdater::AddFileToDownloadList(const std::string& filename) {
+    if (std::find(needDownloadList.begin(), needDownloadList.end(), filename) == needDownloadList.end())
+        needDownloadList.push_back(filename);
+}
+
+engine::Routine AssetbundleUpdater::GetDownloadAssetBundlesSize() {
+    int64_t bytes = 0;
+    for (auto& [name, p] : remoteManifest->patches) {
+        if (!p) continue;
+        const std::string& entryName = name;
+        bool listed = std::any_of(needDownloadList.begin(), needDownloadList.end(), [&](const std::string& n) {
+            return n.size() >= entryName.size() && n.compare(n.size() - entryName.size(), entryName.size(), entryName) == 0;
+        });
+        if (listed) bytes += p->size;
+    }
+    int64_t kb = bytes / 1024;
+    downloadSize = static_cast<int32_t>(std::clamp<int64_t>(kb, std::numeric_limits<int32_t>::min(),
+                                                            std::numeric_limits<int32_t>::max()));
+    co_return;
+}
+
+std::string AssetbundleUpdater::KBSizeToString(int32_t kbSize) {
+    if (kbSize < 1024) return std::to_string(kbSize) + "K";
+    // One decimal digit, exact halves rounded up (1280K is 1.25M, shown as 1.3M).
+    int64_t tenths = (static_cast<int64_t>(kbSize) * 10 + 512) / 1024;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "M";
+}
+
+// ---------------------------------------------------------------- downloading
+
+PatchManifest::PatchPtr AssetbundleUpdater::EntryFor(const std::string& name) const {
+    if (PatchManifest::PatchPtr p = patches.Find(name)) return p;
+    return remoteManifest ? remoteManifest->patches.Find(name) : nullptr;
+}
+
+engine::Routine AssetbundleUpdater::StartUpdate() {
+    for (int pass = 1;; ++pass) {
+        DisposeRequests();
+        isDownloading = true;
+        hasError = false;
+        while (isDownloading) co_await engine::NextFrame{};
+        if (needDownloadList.empty()) co_return;
+        if (pass >= MAX_UPDATE_PASSES) {
+            Logger::LogError("StartUpdate: " + std::to_string(needDownloadList.size()) + " files still not downloaded after " +
+                             std::to_string(pass) + " passes; giving up");
+            co_return;
+        }
+        engine::Routine dialog = ShowOneButtonAndWait(6, 7, 8);
+        co_await std::move(dialog);
+    }
+}
+
+void AssetbundleUpdater::Update() {
+    if (!isDownloading) return;
+    CollectDownloads();
+    if (!hasError) StartDownloads();
+    if (downloadingRequest.empty()) isDownloading = false;
+}
+
+void AssetbundleUpdater::FailDownload(const Download& d) {
+    hasError = true;
+    for (auto& name : d.names) AddFileToDownloadList(name);
+}
+
+void AssetbundleUpdater::CollectDownloads() {
+    for (size_t i = downloadingRequest.size(); i-- > 0;) {
+        Download d = downloadingRequest[i];
+        ResourceWebRequester* r = d.request;
+        if (!r->IsDone()) {
+            if (static_cast<int64_t>(r->bytes().size()) <= d.maxBytes) continue;
+            Logger::LogError("Error when downloading file : " + r->assetbundleName() + "\n from url : " + r->url() +
+                             "\n err : the reply is larger than the " + std::to_string(d.maxBytes) + " bytes expected");
+            FailDownload(d);
+        } else if (std::string error = r->error(); !error.empty()) {
+            Logger::LogError("Error when downloading file : " + r->assetbundleName() + "\n from url : " + r->url() +
+                             "\n err : " + error);
+            FailDownload(d);
+        } else {
+            Logger::Log("Finish downloading file : " + r->assetbundleName() + "\n from url : " + r->url());
+            // Stored under the names the request was made for, while their entries still have its digest.
+            for (auto& name : d.names) {
+                PatchManifest::PatchPtr entry = EntryFor(name);
+                bool current = entry && entry->hash && *entry->hash == d.digest && ResourceInstall::IsSafeEntryName(name);
+                if (!current) {
+                    Logger::LogError("Downloaded file " + r->assetbundleName() + " no longer matches the entry " + name);
+                    hasError = true;
+                    AddFileToDownloadList(name);
+                } else if (!GameUtility::SafeWriteAllBytes(CachePath(name), r->bytes())) {
+                    hasError = true;
+                    AddFileToDownloadList(name);
+                }
+            }
+        }
+        downloadingRequest.erase(downloadingRequest.begin() + static_cast<std::ptrdiff_t>(i));
+        r->Dispose();
+    }
+}
+
+void AssetbundleUpdater::StartDownloads() {
+    AssetBundleManager* mgr = AssetBundleManager::Instance();
+    while (downloadingRequest.size() < static_cast<size_t>(MAX_DOWNLOAD_NUM) && !needDownloadList.empty()) {
+        std::string name = needDownloadList.back();
+        needDownloadList.pop_back();
+        PatchManifest::PatchPtr entry = EntryFor(name);
+        if (!entry || !entry->hash || entry->hash->empty()) continue;  // nothing to fetch it by
+        const std::string& digest = *entry->hash;
+        if (!ResourceInstall::IsSafeEntryName(name) || !ResourceInstall::IsDigest(digest)) {
+            Logger::LogError("Refusing to download entry \"" + name + "\": unsafe name or bad digest");
+            hasError = true;
+            AddFileToDownloadList(name);
+            return;
+        }
+        // The reply may not grow beyond the entry's size (any size up to 2 GB when the entry gives none).
+        int64_t maxBytes = entry->size > 0 ? entry->size : std::numeric_limits<int32_t>::max();
+        std::string serverPath = ServerPath(name, digest);
+        auto same = std::find_if(downloadingRequest.begin(), downloadingRequest.end(),
+                                 [&](const Download& d) { return d.serverPath == serverPath; });
+        if (same != downloadingRequest.end()) {
+            same->names.push_back(name);
+            same->maxBytes = std::max(same->maxBytes, maxBytes);
+            continue;
+        }
+        ResourceWebRequester* request = mgr->DownloadAssetBundleAsync(serverPath);
+        if (!request) {
+            hasError = true;
+            AddFileToDownloadList(name);
+            return;
+        }
+        downloadingRequest.push_back(Download{request, serverPath, digest, {name}, maxBytes});
+    }
+}
+
+// ---------------------------------------------------------------- verification and install
+
+engine::Routine AssetbundleUpdater::VerifyUpdateFiles() {
+    // What gets installed: every entry of patches, and every other entry of the server manifest
+    // that was downloaded into the cache folder. Each must have its digest.
+    std::vector<ResourceInstall::File> files;
+    std::vector<std::string> failed;
+    auto check = [&](const std::string& name, const PatchManifest::PatchPtr& p) {
+        std::string want = p && p->hash ? *p->hash : std::string();
+        if (ResourceInstall::IsDigest(want) && DigestOf(CacheFolder(), name) == want) files.push_back({name, want});
+        else failed.push_back(name);
+    };
+    for (auto& [name, p] : patches) check(name, p);
+    for (auto& [name, p] : remoteManifest->patches)
+        if (!patches.Contains(name) && ResourceInstall::IsSafeEntryName(name) && GameUtility::CheckFileExists(CachePath(name)))
+            check(name, p);
+
+    if (files.empty() && failed.empty()) {
+        Logger::LogError("VerifyUpdateFiles: there are no files to verify; nothing is installed");
+        co_return;
+    }
+    if (!failed.empty()) {
+        engine::Routine dialog = ShowOneButtonAndWait(18, 19, 4);
+        co_await std::move(dialog);
+        for (auto& name : failed) AddFileToDownloadList(name);
+        engine::Routine again = StartUpdate();
+        co_await std::move(again);
+        co_return;
+    }
+    if (!ResourceInstall::Install(AssetBundleUtility::GetPersistentDataPath(), CacheFolder(), files,
+                                  remoteManifest->ToJson()))
+        co_return;
+    GameUtility::SafeDeleteDir(CacheFolder());
+    engine::Routine finish = UpdateFinish();
+    co_await std::move(finish);
+}
+
+engine::Routine AssetbundleUpdater::UpdateFinish() {
+    remoteManifest->SaveToDiskCahce();
+    clientResVersion = serverResVersion;
+
+    AssetBundleManager* mgr = AssetBundleManager::Instance();
+    {
+        engine::Routine cleanup = mgr->Cleanup();
+        co_await std::move(cleanup);
+    }
+    {
+        engine::Routine init = mgr->Initialize();
+        co_await std::move(init);
+    }
+    XLuaManager* lua = XLuaManager::Instance();
+    std::string luaBundle = lua->AssetbundleName();
+    mgr->SetAssetBundleResident(luaBundle, true);
+    AssetBundles::BaseAssetBundleAsyncLoader* loader = mgr->LoadAssetBundleAsync(luaBundle);
+    if (loader) {
+        engine::WaitUntil loaded = loader->Wait();
+        co_await std::move(loaded);
+        loader->Dispose();
+    }
+    lua->Restart();
+    lua->StartHotfix(false);
+}
