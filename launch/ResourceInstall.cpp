@@ -117,6 +117,7 @@ bool ResourceInstall::Install(const std::string& bundleDir, const std::string& c
         if (!LinkOrCopy(fs::path(cacheDir) / f.name, to)) return fail("cannot stage " + f.name);
         std::string digest = GameUtility::GetFileHash(to.string());
         if (digest != f.hash) return fail(f.name + " has digest " + digest + ", expected " + f.hash);
+        Stage("staging-file");
     }
     if (!GameUtility::SafeWriteAllText((staging / "manifest.bytes").string(), manifestText))
         return fail("cannot write the manifest");

@@ -35,7 +35,7 @@ public:
     // Finishes or undoes an interrupted swap and removes what an interrupted install left.
     static void Recover(const std::string& bundleDir);
 
-    // Called with the name of each stage an install reaches ("staged", "ready", "moved-aside",
-    // "swapped", "done"); for observers such as tests.
+    // Called with the name of each stage an install reaches ("staging-file" after each new file,
+    // "staged", "ready", "moved-aside", "swapped", "done"); for observers such as tests.
     static inline std::function<void(std::string_view stage)> onStage;
 };

@@ -15,6 +15,13 @@
 // .asset record (JSON with "$type"), anything else a text asset (raw bytes). References between
 // assets (a sprite's texture, an atlas's sprites, a material's textures, {"asset": ...} inside an
 // object template) make the referring bundle depend on the referred one.
+//
+//   bundletool publish --bundles <dir> --server <dir> [--build <text>] [--version <text>] [--svn <text>]
+//
+// Publishes a folder of bundles as a resource update: writes the resource manifest "manifest.bytes"
+// (every file below the folder with its size and MD5 digest, and the three version texts) into the
+// server folder and copies each file there under its digest ("a/b/c.assetbundle" with digest d
+// becomes "a/b/d"), the layout the resource updater downloads from.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +43,9 @@
 #include "engine/JsonData.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "core/GameUtility.h"
+#include "launch/PatchManifest.h"
+#include "launch/ResourceInstall.h"
 #include "host/HostModules.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +222,52 @@ const Rule* RuleFor(const std::vector<Rule>& rules, const std::string& packagePa
     return best;
 }
 
+int Publish(int argc, char** argv) {
+    fs::path bundles, server;
+    PatchManifest manifest;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) Fail(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--bundles") bundles = next();
+        else if (a == "--server") server = next();
+        else if (a == "--build") manifest.build = next();
+        else if (a == "--version") manifest.version = next();
+        else if (a == "--svn") manifest.svnVersion = next();
+        else Fail("unknown argument " + a);
+    }
+    if (bundles.empty() || server.empty()) Fail("publish needs --bundles and --server");
+    if (!fs::is_directory(bundles)) Fail(bundles.string() + " is not a folder");
+    engine::Debug::SetEcho(false);
+
+    std::vector<fs::path> files;
+    for (auto& e : fs::recursive_directory_iterator(bundles))
+        if (e.is_regular_file() && e.path().filename() != PatchManifest::kFileName) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        std::string name = fs::relative(f, bundles).generic_string();
+        if (!ResourceInstall::IsSafeEntryName(name)) Fail(name + " cannot be an entry name");
+        auto bytes = ReadFile(f);
+        if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) Fail(name + " is larger than 2 GB");
+        auto p = std::make_shared<PatchManifest::Patch>();
+        p->name = name;
+        p->size = static_cast<int32_t>(bytes.size());
+        p->hash = GameUtility::GetStingHash(bytes);
+        size_t slash = name.rfind('/');
+        std::string serverPath = slash == std::string::npos ? *p->hash : name.substr(0, slash) + "/" + *p->hash;
+        WriteFile(server / serverPath, bytes);
+        manifest.UpdateAsset(p);
+    }
+    std::string text = manifest.ToJson();
+    WriteFile(server / PatchManifest::kFileName, std::vector<uint8_t>(text.begin(), text.end()));
+    std::cout << "bundletool: published " << files.size() << " files -> " << server.string() << "\n";
+    return 0;
+}
+
 int Run(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "publish") return Publish(argc, argv);
     std::vector<fs::path> sources;
     fs::path description, output, stamp;
     for (int i = 1; i < argc; ++i) {
@@ -226,7 +282,9 @@ int Run(int argc, char** argv) {
         else if (a == "--stamp") stamp = next();
         else if (a == "--help" || a == "-h") {
             std::cout << "usage: bundletool --source <dir> [--source <dir> ...] --description <file> --output <dir>"
-                         " [--stamp <file>]\n";
+                         " [--stamp <file>]\n"
+                         "       bundletool publish --bundles <dir> --server <dir> [--build <text>] [--version <text>]"
+                         " [--svn <text>]\n";
             return 0;
         } else Fail("unknown argument " + a);
     }

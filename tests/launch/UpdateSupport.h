@@ -1,0 +1,107 @@
+#pragma once
+// Shared pieces of the resource update tests: a version 2 of the example game published with the
+// project's tools into a server folder, a static HTTP server on loopback, and the update routines
+// joined into one check.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/BuildSettings.h"
+#include "engine/Routine.h"
+#include "engine/Testing.h"
+#include "launch/AssetbundleUpdater.h"
+#include "launch/ResourceInstall.h"
+#include "tests/support/Process.h"
+#include "tests/webrequest/LocalHttpServer.h"
+
+namespace update_test {
+
+namespace fs = std::filesystem;
+
+inline const std::string kExampleSource = GLYPH_SOURCE_DIR "/examples/game";
+inline const std::string kPackaged = GLYPH_BINARY_DIR "/examples/game/xxtea";
+inline const std::string kTools = GLYPH_BINARY_DIR "/app/";
+
+inline std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+inline void WriteText(const fs::path& p, const std::string& s) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
+inline void Replace(const fs::path& p, const std::string& from, const std::string& to) {
+    std::string s = ReadText(p);
+    size_t at = s.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " not in " << p;
+    WriteText(p, s.replace(at, from.size(), to));
+}
+
+inline void RunTool(const std::vector<std::string>& argv) {
+    HostRun r = RunProcess(argv);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
+// Version 2 of the example game: changed scripts (entry line, hotfix module) and a changed puzzle,
+// packed, bundled and published into <dir>/server as a person would do it.
+inline const char* kV2Phrase = "PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS";
+inline fs::path PublishVersion2(const fs::path& dir) {
+    fs::path src = dir / "v2-src";
+    fs::create_directories(src);
+    fs::copy(kExampleSource + "/lua", src / "lua", fs::copy_options::recursive);
+    fs::copy(kExampleSource + "/assets", src / "assets", fs::copy_options::recursive);
+    Replace(src / "lua/Main.lua", "Main.Start: the game starts", "Main.Start: version 2 starts");
+    Replace(src / "lua/Game/Hotfix/HotfixMain.lua", "no fixes in this build", "version 2 fixes");
+    WriteText(src / "assets/Assets/AssetsPackage/Puzzles/phrases.txt", std::string(kV2Phrase) + "\n");
+    RunTool({kTools + "luapack", "--mode", "xxtea", "--key", build_settings::kXxteaKey, "--out",
+             (dir / "v2-lua/Assets/AssetsPackage").string(), (src / "lua").string()});
+    RunTool({kTools + "bundletool", "--source", (src / "assets").string(), "--source", (dir / "v2-lua").string(),
+             "--description", kExampleSource + "/bundles.json", "--output", (dir / "v2-bundles/AssetBundles").string()});
+    RunTool({kTools + "bundletool", "publish", "--bundles", (dir / "v2-bundles/AssetBundles").string(), "--server",
+             (dir / "server").string(), "--build", "2", "--version", "2.0.0", "--svn", "202"});
+    return dir / "server";
+}
+
+// Serves a folder as static files.
+class StaticServer {
+public:
+    explicit StaticServer(const fs::path& root) {
+        srv.server().set_mount_point("/", root.string());
+        srv.Start();
+    }
+    std::string base() const { return srv.url("/"); }
+    glyph_test::LocalHttpServer srv;
+};
+
+// The whole check in the order a launcher would run it; done is set at its end.
+inline engine::Routine RunUpdate(AssetbundleUpdater* u, bool* done) {
+    {
+        engine::Routine r = u->InitLocalVersion();
+        co_await std::move(r);
+    }
+    {
+        engine::Routine r = u->DownloadLocalServerManifest();
+        co_await std::move(r);
+    }
+    u->patches = u->localManifest->CompareTo(*u->remoteManifest);
+    for (auto& [name, p] : u->patches) u->AddFileToDownloadList(name);
+    {
+        engine::Routine r = u->GetDownloadAssetBundlesSize();
+        co_await std::move(r);
+    }
+    {
+        engine::Routine r = u->StartUpdate();
+        co_await std::move(r);
+    }
+    if (ResourceInstall::onStage) ResourceInstall::onStage("downloaded");
+    {
+        engine::Routine r = u->VerifyUpdateFiles();
+        co_await std::move(r);
+    }
+    *done = true;
+}
+
+}  // namespace update_test
