@@ -33,14 +33,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
-// The server path of an entry: its directory joined with its digest, one leading "/" removed.
-std::string ServerPath(const std::string& name, const std::string& digest) {
-    size_t slash = name.rfind('/');
-    std::string path = slash == std::string::npos ? digest : name.substr(0, slash) + "/" + digest;
-    if (!path.empty() && path[0] == '/') path.erase(0, 1);
-    return path;
-}
-
 std::string CachePath(const std::string& name) {
     return GameUtility::CombinePath(AssetbundleUpdater::CacheFolder(), name);
 }
@@ -302,15 +294,14 @@ void AssetbundleUpdater::StartDownloads() {
         PatchManifest::PatchPtr entry = EntryFor(name);
         if (!entry || !entry->hash || entry->hash->empty()) continue;  // nothing to fetch it by
         const std::string& digest = *entry->hash;
+        // A name that is no safe relative path, or a digest that is not one, can never be fetched.
         if (!ResourceInstall::IsSafeEntryName(name) || !ResourceInstall::IsDigest(digest)) {
             Logger::LogError("Refusing to download entry \"" + name + "\": unsafe name or bad digest");
-            hasError = true;
-            AddFileToDownloadList(name);
-            return;
+            continue;
         }
         // The reply may not grow beyond the entry's size (any size up to 2 GB when the entry gives none).
         int64_t maxBytes = entry->size > 0 ? entry->size : std::numeric_limits<int32_t>::max();
-        std::string serverPath = ServerPath(name, digest);
+        std::string serverPath = ResourceInstall::ServerPath(name, digest);
         auto same = std::find_if(downloadingRequest.begin(), downloadingRequest.end(),
                                  [&](const Download& d) { return d.serverPath == serverPath; });
         if (same != downloadingRequest.end()) {

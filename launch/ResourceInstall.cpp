@@ -78,6 +78,13 @@ bool ResourceInstall::IsDigest(std::string_view d) {
     return true;
 }
 
+std::string ResourceInstall::ServerPath(const std::string& name, const std::string& digest) {
+    size_t slash = name.rfind('/');
+    std::string path = slash == std::string::npos ? digest : name.substr(0, slash) + "/" + digest;
+    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+    return path;
+}
+
 bool ResourceInstall::Install(const std::string& bundleDir, const std::string& cacheDir, const std::vector<File>& files,
                               const std::string& manifestText) {
     Recover(bundleDir);

@@ -26,6 +26,9 @@ public:
     static bool IsSafeEntryName(std::string_view name);
     // 32 hexadecimal digits.
     static bool IsDigest(std::string_view digest);
+    // Where the server stores an entry: the directory of its name joined with its digest, one
+    // leading "/" removed ("a/b/c.assetbundle" with digest d is "a/b/d"; "c.assetbundle" is "d").
+    static std::string ServerPath(const std::string& name, const std::string& digest);
 
     // Builds the new bundle folder from bundleDir and the files of cacheDir, checks the digest of
     // every installed file, adds the manifest text as "manifest.bytes" and swaps the new folder in.

@@ -255,9 +255,7 @@ int Publish(int argc, char** argv) {
         p->name = name;
         p->size = static_cast<int32_t>(bytes.size());
         p->hash = GameUtility::GetStingHash(bytes);
-        size_t slash = name.rfind('/');
-        std::string serverPath = slash == std::string::npos ? *p->hash : name.substr(0, slash) + "/" + *p->hash;
-        WriteFile(server / serverPath, bytes);
+        WriteFile(server / ResourceInstall::ServerPath(name, *p->hash), bytes);
         manifest.UpdateAsset(p);
     }
     std::string text = manifest.ToJson();

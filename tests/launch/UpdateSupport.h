@@ -4,18 +4,22 @@
 // joined into one check.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "core/AppConst.h"
 #include "core/BuildSettings.h"
+#include "engine/SceneManager.h"
 #include "engine/Routine.h"
-#include "engine/Testing.h"
 #include "launch/AssetbundleUpdater.h"
 #include "launch/ResourceInstall.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/Process.h"
-#include "tests/webrequest/LocalHttpServer.h"
+#include "tests/support/Testing.h"
 
 namespace update_test {
 
@@ -63,6 +67,27 @@ inline fs::path PublishVersion2(const fs::path& dir) {
     RunTool({kTools + "bundletool", "publish", "--bundles", (dir / "v2-bundles/AssetBundles").string(), "--server",
              (dir / "server").string(), "--build", "2", "--version", "2.0.0", "--svn", "202"});
     return dir / "server";
+}
+
+// Steps frames (with real time passing, for the network) until done() or about 30 s.
+template <class F>
+inline bool StepUntil(F done) {
+    // (the update needs a few hundred frames; the network runs in real time)
+    for (int i = 0; i < 6000; ++i) {
+        if (done()) return true;
+        engine::Engine::Get().Step(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+inline void BootExample(const std::string& writable) {
+    AppConst::ResetCopies();
+    engine::EngineConfig cfg;
+    cfg.dataPath = cfg.streamingAssetsPath = kPackaged;
+    cfg.persistentDataPath = writable;
+    engine::Engine::Reset(cfg);
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Launch"));
 }
 
 // Serves a folder as static files.

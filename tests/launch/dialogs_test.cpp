@@ -3,7 +3,7 @@
 
 #include "engine/Application.h"
 #include "engine/SceneManager.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "launch/BasicLanguageUtils.h"
@@ -200,6 +200,47 @@ TEST(BasicLanguageUtils, TextsByIdInTheSystemLanguageWithEnglishAsTheFallback) {
     t->ReloadLangaugeFromFile();
     EXPECT_EQ(t->GetStringFromID(19), "\xe6\x9c\x89\xe6\x96\x87\xe4\xbb\xb6\xe6\x95\x88\xe9\xaa\x8c\xe5\xa4\xb1\xe8\xb4\xa5"
                                       ",\xe8\xaf\xb7\xe9\x87\x8d\xe6\x96\xb0\xe4\xb8\x8b\xe8\xbd\xbd");
+    engine::Application::SetSystemLanguage("English");
+}
+
+// Every text of both tables, as the dialogs show them.
+TEST(BasicLanguageUtils, BothTablesHoldTheirNineteenTexts) {
+    engine::testing::ScopedEngine eng;
+    struct Text {
+        int id;
+        const char* english;
+        const char* chinese;
+    };
+    const Text texts[] = {
+        {1, "Checking resource update...!", "正在检测资源更新...！"},
+        {2, "Game Download", "游戏下载"},
+        {3, "Game updated, need to download new verison!", "需要下载 新的游戏版本！"},
+        {4, "Confirm", "确定"},
+        {5, "Preparing resources...", "正在准备资源..."},
+        {6, "Network error", "网络错误"},
+        {7, "Check update failed, please make sure network is connected!", "检测更新失败，请确认网络已经连接！"},
+        {8, "Retry", "重试"},
+        {9, "Download complete", "下载完毕"},
+        {10, "Download complete，please confirm installation?", "游戏下载完毕，确认安装？"},
+        {11, "Install", "安装"},
+        {12, "Download failed", "下载失败"},
+        {13, "Game download failed!", "游戏下载失败！"},
+        {14, "Update notification", "更新提示"},
+        {15, "This update will cost {0}!", "本次更新需要消耗{0}流量！"},
+        {16, "Updating resources...", "正在更新资源..."},
+        {17, "Game update failed, please make sure network is connected!", "游戏更新失败，请确认网络已经连接！"},
+        {18, "Verification failed", "效验失败"},
+        {19, "File verification failed, please redownload files", "有文件效验失败,请重新下载"},
+    };
+    BasicLanguageUtils* t = BasicLanguageUtils::Instance();
+    for (const char* language : {"English", "Chinese"}) {
+        engine::Application::SetSystemLanguage(language);
+        t->ReloadLangaugeFromFile();
+        ASSERT_EQ(t->count(), 19u);
+        for (const Text& x : texts)
+            EXPECT_EQ(t->GetStringFromID(x.id), std::string(language) == "English" ? x.english : x.chinese)
+                << language << " " << x.id;
+    }
     engine::Application::SetSystemLanguage("English");
 }
 

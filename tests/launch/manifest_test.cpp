@@ -4,7 +4,7 @@
 
 #include "assets/AssetBundleUtility.h"
 #include "core/GameUtility.h"
-#include "engine/Testing.h"
+#include "tests/support/Testing.h"
 #include "launch/PatchManifest.h"
 
 namespace {

@@ -6,11 +6,9 @@
 #include <signal.h>
 #include <stdlib.h>
 
-#include <chrono>
-#include <thread>
+#include <ostream>
 
-#include "engine/SceneManager.h"
-#include "launch/AppConst.h"
+#include "core/AppConst.h"
 #include "launch/ResourceInstall.h"
 #include "scripting/XLuaManager.h"
 #include "tests/launch/UpdateSupport.h"
@@ -18,27 +16,6 @@
 using namespace update_test;
 
 namespace {
-
-// Steps frames (with real time passing, for the network) until done() or about 30 s.
-template <class F>
-bool StepUntil(F done) {
-    // (the update needs a few hundred frames; the network runs in real time)
-    for (int i = 0; i < 6000; ++i) {
-        if (done()) return true;
-        engine::Engine::Get().Step(1.0f / 60.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
-
-void BootExample(const std::string& writable) {
-    AppConst::ResetCopies();
-    engine::EngineConfig cfg;
-    cfg.dataPath = cfg.streamingAssetsPath = kPackaged;
-    cfg.persistentDataPath = writable;
-    engine::Engine::Reset(cfg);
-    ASSERT_TRUE(engine::SceneManager::LoadScene("Launch"));
-}
 
 // Boots, starts the update check on a new updater and runs it to its end.
 void UpdateInProcess(const std::string& writable, const std::string& base, engine::testing::LogCapture& log) {
@@ -122,46 +99,59 @@ TEST(UpdateChild, RunsTheUpdateAndDiesAtTheGivenStage) {
     engine::Engine::Reset();
 }
 
-// Kills the update at each stage, boots the real host, then lets the update run again and boots.
-// With installed true, the writable folder already holds version 1's bundles (an earlier update).
-void KillAtEachStage(bool installed) {
+// One stage at which the update is killed, and the version that must boot after the kill there.
+// Once the complete new folder is marked ready, a first install goes forward; over an installed
+// folder (an earlier update's) it is the old version until the swap.
+struct KillCase {
+    const char* stage;
+    bool installed;  // the writable folder already holds version 1's bundles
+    int expected;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.stage << (c.installed ? " over an install" : ""); }
+
+class UpdateInterrupted : public ::testing::TestWithParam<KillCase> {};
+
+// Kills the update at the stage, boots the real host, then lets the update run again and boots.
+TEST_P(UpdateInterrupted, KilledAtAStageTheNextStartBootsOneWholeVersion) {
+    const KillCase& c = GetParam();
     engine::testing::TempDir dir;
     fs::path server = PublishVersion2(dir.path());
     StaticServer http(server);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    auto child = [&](const std::string& run, const std::string& killAt) {
-        setenv("GLYPH_UPDATE_CHILD_RUN", run.c_str(), 1);
+    auto child = [&](const std::string& killAt) {
+        setenv("GLYPH_UPDATE_CHILD_RUN", dir.str().c_str(), 1);
         setenv("GLYPH_UPDATE_CHILD_URL", http.base().c_str(), 1);
         setenv("GLYPH_UPDATE_CHILD_KILL_AT", killAt.c_str(), 1);
-        HostRun r = RunProcess({self, "--gtest_filter=UpdateChild.*"}, nullptr, SIGINT, 120);
+        HostRun r = RunProcess({self, "--gtest_filter=UpdateChild.*"}, nullptr, SIGINT, 100);
         unsetenv("GLYPH_UPDATE_CHILD_RUN");
         return r;
     };
-    // Stage -> the version that must boot after a kill there. Once the complete new folder is marked
-    // ready, a first install goes forward; with an installed folder it is the old one until the swap.
-    const std::vector<std::pair<std::string, int>> stages = {
-        {"downloaded", 1}, {"staging-file", 1}, {"staged", 1}, {"ready", installed ? 1 : 2},
-        {"moved-aside", 2}, {"swapped", 2},     {"done", 2},   {"update-finished", 2},
-    };
-    for (auto& [stage, expected] : stages) {
-        SCOPED_TRACE("killed at " + stage);
-        engine::testing::TempDir run;
-        if (installed) {
-            fs::create_directories(run.path() / "writable");
-            fs::copy(kPackaged + "/AssetBundles", run.path() / "writable/AssetBundles", fs::copy_options::recursive);
-        }
-        HostRun killed = child(run.str(), stage);
-        ASSERT_TRUE(killed.signalled) << killed.output;
-        Booted first = BootHost(run.str());
-        EXPECT_EQ(first.version, expected) << first.output;
-        // Started again, the update runs to its end and version 2 boots.
-        HostRun again = child(run.str(), "");
-        EXPECT_EQ(again.exitCode, 0) << again.output;
-        Booted second = BootHost(run.str());
-        EXPECT_EQ(second.version, 2) << second.output;
+    if (c.installed) {
+        fs::create_directories(dir.path() / "writable");
+        fs::copy(kPackaged + "/AssetBundles", dir.path() / "writable/AssetBundles", fs::copy_options::recursive);
     }
+    HostRun killed = child(c.stage);
+    ASSERT_TRUE(killed.signalled) << killed.output;
+    Booted first = BootHost(dir.str());
+    EXPECT_EQ(first.version, c.expected) << first.output;
+    // Started again, the update runs to its end and version 2 boots.
+    HostRun again = child("");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    Booted second = BootHost(dir.str());
+    EXPECT_EQ(second.version, 2) << second.output;
 }
 
-TEST(UpdateInterrupted, FirstInstallKilledAtEachStageBootsOneWholeVersion) { KillAtEachStage(false); }
+const KillCase kKillCases[] = {
+    {"downloaded", false, 1}, {"staging-file", false, 1}, {"staged", false, 1}, {"ready", false, 2},
+    {"moved-aside", false, 2}, {"swapped", false, 2},     {"done", false, 2},   {"update-finished", false, 2},
+    {"downloaded", true, 1},  {"staging-file", true, 1},  {"staged", true, 1},  {"ready", true, 1},
+    {"moved-aside", true, 2}, {"swapped", true, 2},       {"done", true, 2},    {"update-finished", true, 2},
+};
 
-TEST(UpdateInterrupted, InstallOverAnEarlierOneKilledAtEachStageBootsOneWholeVersion) { KillAtEachStage(true); }
+INSTANTIATE_TEST_SUITE_P(Stages, UpdateInterrupted, ::testing::ValuesIn(kKillCases),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             std::string name = std::string(info.param.installed ? "OverInstall_" : "First_") + info.param.stage;
+                             for (auto& ch : name) if (ch == '-') ch = '_';
+                             return name;
+                         });
