@@ -15,6 +15,7 @@
 #include "launch/BasicLanguageUtils.h"
 #include "launch/LaunchDialog.h"
 #include "launch/ResourceInstall.h"
+#include "localization/Localization.h"
 #include "scripting/XLuaManager.h"
 
 using AssetBundles::AssetBundleManager;
@@ -22,9 +23,6 @@ using AssetBundles::AssetBundleUtility;
 using AssetBundles::ResourceWebRequester;
 
 namespace {
-
-// The translation tables of the localization service.
-void ReloadTranslations() {}
 
 std::string Trim(const std::string& s) {
     const char* ws = " \t\r\n\v\f";
@@ -74,7 +72,7 @@ engine::Routine AssetbundleUpdater::CheckUpdateOrDownloadGame() {
 engine::Routine AssetbundleUpdater::StartGame() {
     Logger::clientVerstion = clientAppVersion.value_or(std::string());
     try {
-        ReloadTranslations();
+        Localization::Localization::Instance()->Reload();
     } catch (const std::exception& e) {
         Logger::LogError(std::string("AssetbundleUpdater: reloading the translations failed: ") + e.what());
     }

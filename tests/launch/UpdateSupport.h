@@ -57,7 +57,7 @@ inline fs::path PublishVersion2(const fs::path& dir) {
     fs::create_directories(src);
     fs::copy(kExampleSource + "/lua", src / "lua", fs::copy_options::recursive);
     fs::copy(kExampleSource + "/assets", src / "assets", fs::copy_options::recursive);
-    Replace(src / "lua/Main.lua", "Main.Start: the game starts", "Main.Start: version 2 starts");
+    Replace(src / "lua/Game/Profiles/English.lua", "Main.Start: the game starts", "Main.Start: version 2 starts");
     Replace(src / "lua/Game/Hotfix/HotfixMain.lua", "no fixes in this build", "version 2 fixes");
     WriteText(src / "assets/Assets/AssetsPackage/Puzzles/phrases.txt", std::string(kV2Phrase) + "\n");
     RunTool({kTools + "luapack", "--mode", "xxtea", "--key", build_settings::kXxteaKey, "--out",

@@ -14,6 +14,7 @@
 #include "launch/AssetbundleUpdater.h"
 #include "launch/LaunchDialog.h"
 #include "launch/PatchManifest.h"
+#include "localization/Localization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "core/Logger.h"
@@ -520,6 +521,14 @@ protected:
 
 TEST_F(UpdaterStartStep, RunsTheEntryAgainClearsTheClientVersionAndRemovesTheUpdaterHalfASecondLater) {
     Logger::clientVerstion = "1.2.3";
+    // At each rebuild of the translations: how often the entry had run.
+    std::vector<int> rebuildsSeenByEntry;
+    Localization::Localization::Instance()->OnLocalizationChanged.Add(
+        [&] { rebuildsSeenByEntry.push_back(log.count("Main.Start: the game starts")); });
+    Localization::Localization::Instance()->Reload();
+    const size_t perReload = rebuildsSeenByEntry.size();
+    ASSERT_GT(perReload, 0u);
+    rebuildsSeenByEntry.clear();
     engine::Handle<engine::GameObject> go(engine::GameObject::Create("Updater"));
     auto* u = go.get()->AddComponent<AssetbundleUpdater>();
     engine::Handle<engine::GameObject> rider(engine::GameObject::Create("Rider", go.get()->transform()));
@@ -528,6 +537,9 @@ TEST_F(UpdaterStartStep, RunsTheEntryAgainClearsTheClientVersionAndRemovesTheUpd
     EXPECT_EQ(log.count("Main.Start: the game starts"), 2);
     EXPECT_EQ(Logger::clientVerstion, "");
     EXPECT_EQ(log.count("Common.Common loaded"), 1);
+    // The translation tables were reloaded by the start step and by the entry (which reloads them
+    // too), all before the entry's line.
+    EXPECT_EQ(rebuildsSeenByEntry, std::vector<int>(2 * perReload, 1));
 
     const size_t before = log.entries().size();
     u->TestHotfix();
