@@ -110,6 +110,9 @@ void BM_TrieBuild(benchmark::State& state) {
     state.counters["words"] = static_cast<double>(l.lower.size());
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["heap_bytes_per_word"] = static_cast<double>(bytes) / static_cast<double>(l.lower.size());
+    // The data model's floor: 26 32-bit child indices and a one-byte flag per node.
+    state.counters["floor_bytes_per_word"] =
+        static_cast<double>(nodes) * (26 * 4 + 1) / static_cast<double>(l.lower.size());
 }
 
 void BM_HashSetBuild(benchmark::State& state) {

@@ -8,47 +8,61 @@ namespace game {
 
 namespace {
 
+[[noreturn, gnu::cold, gnu::noinline]] void OutOfRange() {
+    throw std::out_of_range("Index was outside the bounds of the array.");
+}
+
 // Child index of a letter of the accepted range [first, first + 25].
-int LetterIndex(char c, char first) {
-    int i = static_cast<unsigned char>(c) - static_cast<unsigned char>(first);
-    if (i < 0 || i >= 26) throw std::out_of_range("Index was outside the bounds of the array.");
+inline unsigned LetterIndex(char c, char first) {
+    unsigned i = static_cast<unsigned>(static_cast<unsigned char>(c)) - static_cast<unsigned char>(first);
+    if (i >= 26) [[unlikely]] OutOfRange();
     return i;
 }
 
 }  // namespace
 
-Trie::Trie() : root_(&nodes_.emplace_back()) {}
+Trie::Trie() { nodes_.emplace_back(); }
 
 void Trie::Insert(std::string_view word) {
-    TrieNode* node = root_;
+    std::size_t node = 0;
     for (char c : word) {
-        TrieNode*& child = node->Children[LetterIndex(c, 'a')];
-        if (!child) child = &nodes_.emplace_back();
-        node = child;
+        unsigned letter = LetterIndex(c, 'a');
+        uint32_t off = nodes_[node].Children.offset_[letter];
+        if (!off) {
+            if (nodes_.size() >= UINT32_MAX) throw std::length_error("Trie.Insert: too many nodes");
+            off = static_cast<uint32_t>(nodes_.size() - node);
+            nodes_.emplace_back();  // may move the array; links are relative, so they hold
+            nodes_[node].Children.offset_[letter] = off;
+        }
+        node += off;
     }
-    node->IsEndOfWord = true;
+    nodes_[node].IsEndOfWord = true;
 }
 
 bool Trie::Search(std::string_view word) const {
-    const TrieNode* node = root_;
+    const TrieNode* node = nodes_.data();
     for (char c : word) {
-        node = node->Children[LetterIndex(c, 'A')];
-        if (!node) return false;
+        uint32_t off = node->Children.offset_[LetterIndex(c, 'A')];
+        if (!off) return false;
+        node += off;
     }
     return node->IsEndOfWord;
 }
 
 TrieNode* Trie::GetNodeByPrefix(std::string_view prefix) {
-    TrieNode* node = root_;
+    TrieNode* node = nodes_.data();
     for (char c : prefix) {
-        node = node->Children[LetterIndex(c, 'a')];
-        if (!node) return nullptr;
+        uint32_t off = node->Children.offset_[LetterIndex(c, 'a')];
+        if (!off) return nullptr;
+        node += off;
     }
     return node;
 }
 
 void DictSearch::InitDic(std::string_view text) {
     trie = std::make_shared<Trie>();
+    // At most one node per letter: room for all of them up front, the rest given back at the end.
+    trie->Reserve(text.size());
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
@@ -56,6 +70,7 @@ void DictSearch::InitDic(std::string_view text) {
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    trie->Compact();
 }
 
 void DictSearch::InitDic(const engine::TextAsset& wordsAsset) {

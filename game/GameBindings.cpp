@@ -13,22 +13,23 @@ using engine::Color;
 using engine::Vector3;
 
 // A trie node as scripts see it: it keeps its trie alive, so a node stays valid after the
-// dictionary has moved on to a new list.
+// dictionary has moved on to a new list; it holds the node's index, which later inserts keep.
 struct TrieNodeRef {
     std::shared_ptr<Trie> trie;
-    TrieNode* node = nullptr;
+    std::size_t index = 0;
+    TrieNode* node() const { return trie->NodeAt(index); }
 };
 
 std::optional<TrieNodeRef> RefOf(Trie& t, TrieNode* n) {
     if (!n) return std::nullopt;
-    return TrieNodeRef{t.shared_from_this(), n};
+    return TrieNodeRef{t.shared_from_this(), t.IndexOf(n)};
 }
 
 // Children as a table of 26 entries, index 1 for "a"; absent children are nil.
 std::vector<std::optional<TrieNodeRef>> ChildrenOf(const TrieNodeRef& r) {
     std::vector<std::optional<TrieNodeRef>> out(26);
     for (int i = 0; i < 26; ++i)
-        if (TrieNode* c = r.node->Children[i]) out[i] = TrieNodeRef{r.trie, c};
+        if (TrieNode* c = r.node()->Children[i]) out[i] = TrieNodeRef{r.trie, r.trie->IndexOf(c)};
     return out;
 }
 }  // namespace
@@ -36,9 +37,9 @@ std::vector<std::optional<TrieNodeRef>> ChildrenOf(const TrieNodeRef& r) {
 static void BindTrieNodeRefClass() {
     lua::Class<TrieNodeRef>("TrieNode")
         .Property("Children", &ChildrenOf)
-        .Property("IsEndOfWord", [](TrieNodeRef& r) { return r.node->IsEndOfWord; },
-                  [](TrieNodeRef& r, bool v) { r.node->IsEndOfWord = v; })
-        .Meta("__eq", [](const TrieNodeRef& a, const TrieNodeRef& b) { return a.node == b.node; });
+        .Property("IsEndOfWord", [](TrieNodeRef& r) { return r.node()->IsEndOfWord; },
+                  [](TrieNodeRef& r, bool v) { r.node()->IsEndOfWord = v; })
+        .Meta("__eq", [](const TrieNodeRef& a, const TrieNodeRef& b) { return a.trie == b.trie && a.index == b.index; });
 }
 
 static void BindTrieClass() {

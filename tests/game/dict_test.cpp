@@ -97,3 +97,21 @@ TEST(DictSearch, SingletonAndDispose) {
     EXPECT_THROW(d->Dispose(), std::logic_error);
     DictSearch::Release();
 }
+
+TEST(DictSearch, NodesKeepTheirLinksAndIndicesWhenTheTrieGrows) {
+    Trie t;
+    t.Insert("ab");
+    std::size_t ab = t.IndexOf(t.GetNodeByPrefix("ab"));
+    // Enough words to move the node array several times over.
+    std::string w = "aa";
+    for (int i = 0; i < 5000; ++i) {
+        w[0] = static_cast<char>('a' + i % 26);
+        w[1] = static_cast<char>('a' + (i / 26) % 26);
+        t.Insert(w + static_cast<char>('a' + i % 7) + "xyz");
+    }
+    EXPECT_EQ(t.NodeAt(ab), t.GetNodeByPrefix("ab"));
+    EXPECT_TRUE(t.NodeAt(ab)->IsEndOfWord);
+    EXPECT_TRUE(t.Search("AB"));
+    EXPECT_TRUE(t.Search("BAAXYZ"));
+    EXPECT_EQ(t.GetNodeByPrefix("a")->Children['b' - 'a'], t.GetNodeByPrefix("ab"));
+}
