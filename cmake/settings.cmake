@@ -9,6 +9,7 @@ set(GLYPH_DEBUG_BUILD_VER "glyphhost-dev" CACHE STRING "Build tag shown by Logge
 # Outside hosts of the network helpers (tests point them at local servers).
 set(GLYPH_REACHABILITY_HOST "www.google.com" CACHE STRING "Host name resolved by NetworkManager.IsInternetAvailable")
 set(GLYPH_COUNTRY_SERVICE_URL "http://ip-api.com/json" CACHE STRING "IP geolocation JSON endpoint read by GetCountry")
+set(GLYPH_STORE_WEB_HOST "play.google.com" CACHE STRING "Web host of the app store page in the remote default UpdatePath")
 
 # Text cipher keys of the scripts: DES key and initialisation vector (8 bytes each, hexadecimal),
 # AES-256 key (32 characters) and initialisation vector (16 characters), used as UTF-8 bytes.

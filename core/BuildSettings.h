@@ -6,6 +6,7 @@ extern const char* const kScriptPublicKey;
 extern const char* const kDebugBuildVer;
 extern const char* const kReachabilityHost;   // NetworkManager
 extern const char* const kCountryServiceUrl;  // GetCountry
+extern const char* const kStoreWebHost;       // the store page in the remote default UpdatePath
 // Script text ciphers: DES key and IV as hexadecimal texts, AES key and IV as texts.
 extern const char* const kDesKeyHex;
 extern const char* const kDesIvHex;

@@ -97,4 +97,20 @@ void AnalyticsService::RecordException(const std::string& type, const std::strin
     Record("crash_report", {{"fatal", false}, {"type", type}, {"message", message}});
 }
 
+void AnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& p : parameters) {
+        nlohmann::json one = {{"name", p.name}};
+        if (auto* t = std::get_if<std::string>(&p.value)) { one["type"] = "text"; one["value"] = *t; }
+        else if (auto* i = std::get_if<int64_t>(&p.value)) { one["type"] = "integer"; one["value"] = *i; }
+        else { one["type"] = "floating"; one["value"] = std::get<double>(p.value); }
+        list.push_back(std::move(one));
+    }
+    Record("event", {{"name", name}, {"parameters", std::move(list)}});
+}
+
+void AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
+    Record("user_property", {{"name", name}, {"value", value}});
+}
+
 }  // namespace platform

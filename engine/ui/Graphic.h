@@ -16,6 +16,7 @@ class Canvas;
 class Material;
 class RectTransform;
 class Sprite;
+class Texture2D;
 
 // A component that can veto hits on its object's graphics (and those of its children).
 class ICanvasRaycastFilter {
@@ -125,6 +126,17 @@ private:
     std::shared_ptr<Sprite> sprite_;
     std::shared_ptr<Sprite> overrideSprite_;
     float fillAmount_ = 1;
+};
+
+// A graphic showing a whole texture (no sprite).
+class RawImage : public Graphic {
+    GLYPH_OBJECT(RawImage, Graphic)
+public:
+    const std::shared_ptr<Texture2D>& texture() const { return texture_; }
+    void set_texture(std::shared_ptr<Texture2D> t) { texture_ = std::move(t); SetAllDirty(); }
+
+private:
+    std::shared_ptr<Texture2D> texture_;
 };
 
 // A graphic drawing text laid out by the text generator in its rectangle.

@@ -61,10 +61,11 @@ protected:
         platform::AnalyticsService::ResetForTests();
     }
     void TearDown() override { platform::AnalyticsService::ResetForTests(); }
-    // Opens the analytics gate the way start-up does: the component starts and its check succeeds.
+    // Opens the analytics gate the way start-up does: the component starts and its check succeeds;
+    // waits for the remote-configuration start that follows, so its log lines come before the test's.
     void OpenGate() {
         FireBaseMono::Instance();
-        FramesUntil([] { return FireBaseMono::GateOpen(); });
+        FramesUntil([] { return FireBaseMono::GateOpen() && FireBaseMono::Instance()->ConfigAction; });
         ASSERT_TRUE(FireBaseMono::GateOpen());
     }
     // The analytics service answers on its own thread; run frames until its answer has arrived.

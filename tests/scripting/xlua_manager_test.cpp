@@ -50,7 +50,8 @@ protected:
     std::vector<std::string> Calls() { return Env().GetGlobal<std::vector<std::string>>("calls"); }
     void OpenGate() {
         FireBaseMono::Instance();
-        for (int i = 0; i < 400 && !FireBaseMono::GateOpen(); ++i) {
+        // Also waits for the remote-configuration start that follows the gate.
+        for (int i = 0; i < 400 && !(FireBaseMono::GateOpen() && FireBaseMono::Instance()->ConfigAction); ++i) {
             eng.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

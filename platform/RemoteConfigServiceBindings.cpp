@@ -1,0 +1,13 @@
+// Script access to a remote-configuration value (what FireBaseMono.GetConfigValue hands back).
+#include "platform/RemoteConfigService.h"
+#include "platform/SdkBindings.h"
+#include "binding/LuaEnv.h"
+
+void BindConfigValueClass() {
+    using platform::ConfigValue;
+    lua::Class<ConfigValue>("RemoteConfig.ConfigValue")
+        .Property("BooleanValue", &ConfigValue::BooleanValue)
+        .Property("DoubleValue", &ConfigValue::DoubleValue)
+        .Property("StringValue", &ConfigValue::StringValue)
+        .Property("Source", [](const ConfigValue& v) { return static_cast<int>(v.Source); });
+}
