@@ -78,7 +78,7 @@ void BindBaseADClasses() {
         .Method("requestAD", &BaseAD::requestAD)
         .Method("playAD", &BaseAD::playAD)
         .Method("ChangedUnitId", &BaseAD::ChangedUnitId)
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("playAdByType", &BaseAD::playAdByType)
         .Method("mOnAdLoaded", &BaseAD::mOnAdLoaded)
         .Method("mOnAdFailLoaded", &BaseAD::mOnAdFailLoaded)
@@ -112,33 +112,33 @@ void BindBaseADClasses() {
     lua::Class<Banner>("Banner")
         .Base<BaseAD>()
         .Ctor<std::string, std::string>()
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("showBanner", &Banner::showBanner)
         .Method("hideBanner", &Banner::hideBanner)
         .Field("bannerView", &Banner::bannerView);
     lua::Class<Interstitial>("Interstitial")
         .Base<BaseAD>()
         .Ctor<std::string, std::string>()
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("playAdByType", &Interstitial::playAdByType)
         .Field("interstitial", &Interstitial::interstitial);
     lua::Class<Native>("Native")
         .Base<BaseAD>()
         .Ctor<std::string, std::string>()
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("Register", &Native::Register)
         .Field("nativeAd", &Native::nativeAd);
     lua::Class<OpenApp>("OpenApp")
         .Base<BaseAD>()
         .Ctor<std::string, std::string>()
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("playAdByType", &OpenApp::playAdByType)
         .Field("appOpenAd", &OpenApp::appOpenAd)
         .Field("canShowAppOpenAD", &OpenApp::canShowAppOpenAD);
     auto rewarded = lua::Class<Rewarded>("Rewarded");
     rewarded.Base<BaseAD>()
         .Ctor<std::string, std::string>()
-        .Method("requestAdByType", requestByType)
+        .Method("requestAdByType", requestByType, lua::Defaults(lua::none))
         .Method("playAdByType", &Rewarded::playAdByType)
         .Field("rewardedAd", &Rewarded::rewardedAd);
     CallbackField(rewarded, "OnUserEarnedReward", &Rewarded::OnUserEarnedReward);

@@ -31,9 +31,13 @@ bool SocialSdk::IsInitialized() { return g_initialized.load(); }
 
 void SocialSdk::Init(std::function<void()> onInitComplete) {
     AnalyticsService::Record("social", {{"call", "init"}});
+    // The SDK works on its own thread; it counts as initialised once its completion reaches the
+    // main thread (at the start of a later frame), just before the callback runs.
     Thread().Post([cb = std::move(onInitComplete)]() mutable {
-        g_initialized = true;
-        if (cb) engine::Engine::PostToMainThread(std::move(cb));
+        engine::Engine::PostToMainThread([cb = std::move(cb)] {
+            g_initialized = true;
+            if (cb) cb();
+        });
     });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in for the social-network SDK: initialisation, app activation, app events and purchase
-// events. Initialisation completes on the SDK's own thread and its callback runs on the main
-// thread. Every request is appended as a JSON line to the analytics record file, with whether the
+// events. Initialisation runs on the SDK's own thread and completes on the main thread, in a
+// later frame, where its callback runs. Every request is appended as a JSON line to the analytics record file, with whether the
 // SDK took it ("sent") or dropped it because it was not initialised yet.
 #include <functional>
 #include <map>
