@@ -1,8 +1,14 @@
 #include "ads/AdsModule.h"
 
 // One function per bindings file of the folder, each defined in that file.
-void BindAnalyticsClasses();
+void BindBaseADClasses();
+void BindEventAnalyzeClasses();
+void BindFireBaseMonoClasses();
+void BindGoogleMobileAdsMonoClasses();
 
 void BindAds() {
-    BindAnalyticsClasses();
+    BindBaseADClasses();
+    BindGoogleMobileAdsMonoClasses();
+    BindFireBaseMonoClasses();
+    BindEventAnalyzeClasses();
 }

@@ -3,7 +3,6 @@
 // A callback field reads as a list value (CS.Ads.Callback, ...): `unit.OnAdLoaded = unit.OnAdLoaded
 // + fn` adds a function, `- fn` removes it, `unit.OnAdLoaded = fn` replaces the list with one
 // function and `= nil` empties it; `list:Invoke(...)` (or `list(...)`) calls every function.
-#include "ads/AdsBindings.h"
 #include "ads/BaseAD.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
@@ -52,15 +51,14 @@ void CallbackField(lua::Class<U>& cls, const char* name, AdCallback<A...> U::*fi
 
 }  // namespace
 
-void BindAdCallbackClasses() {
+static void BindAdCallbackClass() {
     BindCallback<>("Ads.Callback");
     BindCallback<std::optional<platform::ads::AdError>>("Ads.ErrorCallback");
     BindCallback<platform::ads::AdValue>("Ads.PaidCallback");
     BindCallback<platform::ads::Reward>("Ads.RewardCallback");
 }
 
-void BindBaseADClasses() {
-    using platform::ads::AdRequest;
+static void BindADCallBackEnum() {
     lua::Enum<ADCallBack>("ADCallBack")
         .Value("Loaded", ADCallBack::Loaded)
         .Value("FailToLoaded", ADCallBack::FailToLoaded)
@@ -69,6 +67,10 @@ void BindBaseADClasses() {
         .Value("Paid", ADCallBack::Paid)
         .Value("Earned", ADCallBack::Earned)
         .Value("UnReady", ADCallBack::UnReady);
+}
+
+static void BindUnitClasses() {
+    using platform::ads::AdRequest;
 
     // The request argument may be omitted: the units always send an empty request.
     auto requestByType = [](BaseAD& u, std::optional<AdRequest> r) { u.requestAdByType(r.value_or(AdRequest{})); };
@@ -142,4 +144,10 @@ void BindBaseADClasses() {
         .Method("playAdByType", &Rewarded::playAdByType)
         .Field("rewardedAd", &Rewarded::rewardedAd);
     CallbackField(rewarded, "OnUserEarnedReward", &Rewarded::OnUserEarnedReward);
+}
+
+void BindBaseADClasses() {
+    BindAdCallbackClass();
+    BindADCallBackEnum();
+    BindUnitClasses();
 }

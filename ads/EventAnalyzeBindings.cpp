@@ -1,9 +1,8 @@
 // Script access to the analytics facade: all of its operations, static.
-#include "ads/AdsBindings.h"
 #include "ads/EventAnalyze.h"
 #include "binding/LuaEnv.h"
 
-void BindEventAnalyzeClass() {
+void BindEventAnalyzeClasses() {
     lua::Class<EventAnalyze>("EventAnalyze")
         .Static("LogEvent", &EventAnalyze::LogEvent)
         .Static("LogGameStart", &EventAnalyze::LogGameStart)

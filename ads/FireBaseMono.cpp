@@ -5,7 +5,7 @@
 
 #include "ads/EventAnalyze.h"
 #include "core/BuildSettings.h"
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "platform/AnalyticsService.h"
 

@@ -1,9 +1,8 @@
 // Script access to the analytics component: its gate and the remote configuration.
-#include "ads/AdsBindings.h"
 #include "ads/FireBaseMono.h"
 #include "binding/LuaEnv.h"
 
-void BindFireBaseMonoClass() {
+void BindFireBaseMonoClasses() {
     lua::Class<FireBaseMono>("FireBaseMono")
         .Base<engine::MonoBehaviour>()
         .Singleton()

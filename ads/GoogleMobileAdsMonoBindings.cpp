@@ -1,9 +1,8 @@
 // Script access to the ads start-up: its flag and callback, and the consent helpers.
-#include "ads/AdsBindings.h"
 #include "ads/GoogleMobileAdsMono.h"
 #include "binding/LuaEnv.h"
 
-void BindGoogleMobileAdsMonoClass() {
+void BindGoogleMobileAdsMonoClasses() {
     lua::Class<GoogleMobileAdsMono>("GoogleMobileAdsMono")
         .Base<engine::MonoBehaviour>()
         .Singleton()

@@ -2,7 +2,6 @@
 // hand to the scripts and keep in their fields.
 #include "platform/AdsSdk.h"
 #include "engine/Texture.h"
-#include "platform/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
 void BindAdsSdkClasses() {

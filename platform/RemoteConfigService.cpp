@@ -25,7 +25,6 @@ struct State {
     std::map<std::string, std::string> defaults, fetched, active;
     bool hasFetched = false;
     LastFetchStatus status = LastFetchStatus::Success;
-    bool everFetched = false;
     std::optional<std::chrono::steady_clock::time_point> lastSuccess;
 };
 
@@ -209,7 +208,7 @@ void RemoteConfigService::WaitIdle() { Thread().WaitIdle(); }
 void RemoteConfigService::ResetForTests() {
     WaitIdle();
     std::lock_guard<std::mutex> lock(S().mu);
-    S() .defaults.clear();
+    S().defaults.clear();
     S().fetched.clear();
     S().active.clear();
     S().hasFetched = false;

@@ -1,9 +1,8 @@
 // Script access to a remote-configuration value (what FireBaseMono.GetConfigValue hands back).
 #include "platform/RemoteConfigService.h"
-#include "platform/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
-void BindConfigValueClass() {
+void BindRemoteConfigServiceClasses() {
     using platform::ConfigValue;
     lua::Class<ConfigValue>("RemoteConfig.ConfigValue")
         .Property("BooleanValue", &ConfigValue::BooleanValue)

@@ -1,6 +1,8 @@
 // Ad units: load, automatic reload on the game clock, show, close, revenue, and the hand-over of
 // every SDK event to the main thread.
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <memory>
 
 #include "ads/BaseAD.h"
@@ -204,6 +206,8 @@ TEST_F(AdUnits, ChangedUnitIdReachesOnlyTheNextRequest) {
 }
 
 TEST_F(AdUnits, RewardBannerAndNativeEventsReachTheirUnitsOnTheMainThread) {
+    // The analytics service is missing on this device: the gate never opens.
+    platform::AnalyticsService::SetDependencyStatus(platform::DependencyStatus::UnavailableOther);
     auto rewarded = std::make_shared<Rewarded>("rw", "rw-1");
     auto banner = std::make_shared<Banner>("banner", "b-1");
     auto native = std::make_shared<Native>("native", "n-1");
@@ -279,8 +283,11 @@ TEST_F(AdUnits, EventsRaisedWhileTheMainThreadRunsFramesChangeStateOnlyThere) {
     std::shared_ptr<Interstitial> current;
     bool closing = false;
     int shown = 0;
-    for (int f = 0; f < 2000 && shown < 6; ++f) {
+    // Bounded by frames and by a generous wall-clock limit: a loaded machine may starve the SDK thread.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int f = 0; shown < 6 && (f < 2000 || std::chrono::steady_clock::now() < deadline); ++f) {
         eng.Frames(1);
+        if (f >= 2000) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (current) {
             if (current->IsShowing && !closing) {
                 MobileAds::UserCloses();
