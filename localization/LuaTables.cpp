@@ -24,6 +24,7 @@ LuaValue ReadAt(lua_State* L, int idx, int depth) {
             if (depth <= 0) return v;
             idx = lua_absindex(L, idx);
             luaL_checkstack(L, 4, "reading a localization table");
+            lua::StackGuard guard(L);
             lua_pushnil(L);
             while (lua_next(L, idx)) {
                 // Keys are only read by type (never converted in place), so lua_next stays valid.
@@ -61,13 +62,13 @@ std::string LuaValue::Describe() const {
 LuaValue ReadGlobal(lua::Env* env, const char* name, int depth) {
     if (!env || !env->alive()) return {};
     lua_State* L = env->state();
-    int top = lua_gettop(L);
+    lua::StackGuard guard(L);
     // Raw reads: a metatable on the globals never runs from here.
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_pushstring(L, name);
     lua_rawget(L, -2);
     LuaValue v = ReadAt(L, -1, depth);
-    lua_settop(L, top);
+    lua_pop(L, 2);
     return v;
 }
 
