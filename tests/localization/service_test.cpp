@@ -237,6 +237,8 @@ TEST_F(LocTest, HostRestart) {
     engine::Application::SetSystemLanguage("French");
     Use("game");
     Run("L:Reload()");
+    // A handler of the closed environment stays subscribed; the events after the restart pass it by.
+    Run("L:OnLocalizationChanged('+', function() error('the closed state ran') end)");
     XLuaManager::Instance()->StartHotfix();
     XLuaManager::Instance()->Restart();
     Run("L = CS.Localization.Localization.Instance");
