@@ -84,6 +84,13 @@ static void BindMonoBehaviourClass() {
         .Method("StopAllCoroutines", &MonoBehaviour::StopAllCoroutines);
 }
 
+// An object's data kept as an asset (a prefab): a new object tree from it on each call.
+static void BindObjectTemplateClass() {
+    lua::Class<ObjectTemplate>("Engine.ObjectTemplate")
+        .Base<Object>()
+        .Method("Instantiate", [](ObjectTemplate& t, Transform* parent) { return t.Instantiate(parent); });
+}
+
 static void BindGameObjectClass() {
     lua::Class<GameObject>("Engine.GameObject")
         .Base<Object>()
@@ -341,6 +348,7 @@ void BindEngineClasses() {
     BindComponentClass();
     BindBehaviourClass();
     BindMonoBehaviourClass();
+    BindObjectTemplateClass();
     BindGameObjectClass();
     BindTransformClass();
     BindVector2Class();

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoopScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Selectable.h"
@@ -41,6 +42,9 @@ void RegisterEngine() {
     engine::ComponentRegistry::Register<engine::ToggleGroup>();
     engine::ComponentRegistry::Register<engine::Scrollbar>();
     engine::ComponentRegistry::Register<engine::ScrollRect>();
+    engine::ComponentRegistry::Register<engine::LoopScrollRect>();
+    engine::ComponentRegistry::Register<engine::LoopHorizontalScrollRect>();
+    engine::ComponentRegistry::Register<engine::LoopVerticalScrollRect>();
     engine::ComponentRegistry::Register<engine::Slider>();
     engine::ComponentRegistry::Register<engine::InputField>();
     engine::ComponentRegistry::Register<engine::Dropdown>();

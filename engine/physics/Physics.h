@@ -200,6 +200,8 @@ class Physics {
 public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     static constexpr int AllLayers = -1;
+    // Every layer but "Ignore Raycast" (layer 2).
+    static constexpr int DefaultRaycastLayers = ~(1 << 2);
     static bool queriesHitTriggers;
 
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Infinity, int layerMask = AllLayers);

@@ -54,6 +54,8 @@ public:
     bool raycastTarget = true;
     // The assigned material, else the shared default UI material.
     std::shared_ptr<Material> material() const;
+    // The material assigned to this graphic (null when it draws with the shared default).
+    const std::shared_ptr<Material>& assignedMaterial() const { return material_; }
     void set_material(std::shared_ptr<Material> m) { material_ = std::move(m); SetMaterialDirty(); }
     static std::shared_ptr<Material> defaultGraphicMaterial();
     // Skipped by drawing and hit tests (the canvas renderer's cull flag).

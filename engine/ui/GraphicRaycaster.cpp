@@ -39,6 +39,20 @@ int GraphicRaycaster::renderOrderPriority() const {
 
 int GraphicRaycaster::ResultDepth(const Graphic& g) const { return g.depth(); }
 
+bool GraphicRaycaster::BlockingHit3D(const Ray& ray, float maxDistance, int mask, float& distance) const {
+    RaycastHit hit;
+    if (!Physics::Raycast(ray, hit, maxDistance, mask)) return false;
+    distance = hit.distance;
+    return true;
+}
+
+bool GraphicRaycaster::BlockingHit2D(const Ray& ray, float maxDistance, int mask, float& fraction) const {
+    RaycastHit2D hit = Physics2D::GetRayIntersection(ray, maxDistance, mask);
+    if (!hit) return false;
+    fraction = hit.fraction;
+    return true;
+}
+
 void GraphicRaycaster::GraphicsUnder(const Canvas* canvas, Camera* cam, const Vector2& sp, std::vector<Graphic*>& out) {
     out.clear();
     for (Graphic* g : GraphicRegistry::GetGraphicsForCanvas(canvas)) {
@@ -73,14 +87,11 @@ void GraphicRaycaster::Raycast(PointerEventData* data, std::vector<RaycastResult
     float hitDistance = std::numeric_limits<float>::max();
     if (c->renderMode() != RenderMode::ScreenSpaceOverlay && blockingObjects != BlockingObjects::None) {
         float dist = cam ? cam->farClipPlane - cam->nearClipPlane : 100.0f;
-        if (blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All) {
-            RaycastHit hit;
-            if (Physics::Raycast(ray, hit, dist, blockingMask)) hitDistance = hit.distance;
-        }
-        if (blockingObjects == BlockingObjects::TwoD || blockingObjects == BlockingObjects::All) {
-            RaycastHit2D hit = Physics2D::GetRayIntersection(ray, dist, blockingMask);
-            if (hit) hitDistance = dist * hit.fraction;
-        }
+        float d = 0;
+        if (blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All)
+            if (BlockingHit3D(ray, dist, blockingMask, d)) hitDistance = d;
+        if (blockingObjects == BlockingObjects::TwoD || blockingObjects == BlockingObjects::All)
+            if (BlockingHit2D(ray, dist, blockingMask, d)) hitDistance = dist * d;
     }
 
     std::vector<Graphic*> hits;

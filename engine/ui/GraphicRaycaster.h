@@ -2,6 +2,7 @@
 // The standard raycaster of a canvas: the canvas's graphics under the pointer, top first.
 #include <vector>
 
+#include "engine/physics/Ray.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ public:
 protected:
     // The depth reported for a hit on the graphic.
     virtual int ResultDepth(const Graphic& g) const;
+    // Physics objects that may block UI hits: the distance of the nearest 3D hit, and the fraction
+    // of a 2D hit along the ray, within maxDistance on the mask's layers; false when nothing blocks.
+    virtual bool BlockingHit3D(const Ray& ray, float maxDistance, int mask, float& distance) const;
+    virtual bool BlockingHit2D(const Ray& ray, float maxDistance, int mask, float& fraction) const;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/Application.h"
+#include "engine/Mathf.h"
 #include "engine/Serialization.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/JsonFields.h"
@@ -403,22 +404,6 @@ float RubberDelta(float over, float viewSize) {
 float Get(const Vector2& v, int axis) { return axis ? v.y : v.x; }
 void SetAxis(Vector2& v, int axis, float x) { (axis ? v.y : v.x) = x; }
 
-// The smoothed approach of a value toward a target (critically damped spring).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float out = target + (change + temp) * e;
-    if ((target - current > 0) == (out > target)) {
-        out = target;
-        velocity = dt > 0 ? (out - target) / dt : 0;
-    }
-    return out;
-}
 }  // namespace
 
 RectTransform* ScrollRect::viewport() const {
@@ -575,7 +560,7 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && Get(offset, a) != 0) {
                 float v = Get(velocity, a);
-                SetAxis(pos, a, SmoothDamp(Get(pos, a), Get(pos, a) + Get(offset, a), v, elasticity, dt));
+                SetAxis(pos, a, Mathf::SmoothDamp(Get(pos, a), Get(pos, a) + Get(offset, a), v, elasticity, dt));
                 if (std::abs(v) < 1) v = 0;
                 SetAxis(velocity, a, v);
             } else if (inertia) {
