@@ -100,8 +100,9 @@ void Parse(benchmark::State& state, bool tags) {
     for (auto _ : state) {
         std::string shown = rich->GetOutputText(text);
         auto images = UIRichText::FindImageTags(shown);
+        const std::vector<int> before = GlyphsBefore(shown);
         int glyphs = 0;
-        for (auto& m : images) glyphs += CountGlyphs(std::string_view(shown).substr(0, m.position));
+        for (auto& m : images) glyphs += before[m.position];
         benchmark::DoNotOptimize(glyphs);
         benchmark::DoNotOptimize(shown.data());
     }

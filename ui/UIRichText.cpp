@@ -172,43 +172,47 @@ std::vector<RichTextTag> UIRichText::FindLinkTags(std::string_view s) {
 
 std::string UIRichText::GetOutputText(const std::string& text) {
     m_HrefInfos.clear();
-    // The shown text: link tags dropped, everything else kept.
+    // The shown text: link tags dropped, everything else kept. shownAt maps each byte offset of
+    // the text to the offset of the shown text.
     std::string shown;
     shown.reserve(text.size());
+    std::vector<size_t> shownAt(text.size() + 1);
     bool nameless = false;
     for (size_t i = 0; i < text.size();) {
-        if (size_t n = LinkOpen(text, i, true)) {
-            nameless = nameless || n == 9;
-            i += n;
+        size_t skip = LinkOpen(text, i, true);
+        nameless = nameless || skip == 9;
+        if (!skip && StartsWith(text, i, "</a>")) skip = 4;
+        if (skip) {
+            for (size_t k = 0; k < skip; ++k) shownAt[i + k] = shown.size();
+            i += skip;
             continue;
         }
-        if (StartsWith(text, i, "</a>")) { i += 4; continue; }
+        shownAt[i] = shown.size();
         shown.push_back(text[i++]);
     }
+    shownAt[text.size()] = shown.size();
     if (nameless) Debug::LogWarning("UIRichText: a link without a name is shown as plain text (" + name() + ")");
 
-    // Vertex indices: four per glyph, counted as the text generator lays glyphs out, so links and
-    // inline images agree with the mesh.
-    const std::string counted = RemoveFormattingTags(text);
-    int glyphs = 0;
-    size_t prevEnd = 0;
-    for (const RichTextTag& m : FindLinkTags(counted)) {
-        glyphs += CountGlyphs(std::string_view(counted).substr(prevEnd, m.position - prevEnd), supportRichText);
-        const int linkGlyphs = CountGlyphs(m.group2, supportRichText);
+    // Vertex indices: four per glyph of the shown text, counted in one pass as the text generator
+    // lays it out (spaces, line breaks and tags make none, an inline image one), so links, inline
+    // images and the mesh agree also where stray link tags or formatting tags stand.
+    const std::vector<int> before = GlyphsBefore(shown, supportRichText);
+    for (const RichTextTag& m : FindLinkTags(text)) {
+        const size_t textBegin = m.position + m.length - 4 - m.group2.size();  // after "<a href=...>"
+        const size_t textEnd = textBegin + m.group2.size();
         HrefInfo info;
-        info.startIndex = glyphs * 4;
-        info.endIndex = (glyphs + linkGlyphs) * 4 - 1;
+        info.startIndex = 4 * before[shownAt[textBegin]];
+        info.endIndex = 4 * before[shownAt[textEnd]] - 1;
         info.name = m.group1;
+        // An underline colour in the link's tags (formatting tags of its text do not count).
         std::string color;
-        if (FindColor(std::string_view(counted).substr(m.position, m.length), color)) {
+        if (FindColor(RemoveFormattingTags(std::string_view(text).substr(m.position, m.length)), color)) {
             info.lineColor = color;
             // The name ends before the separator in front of its last "color=".
             size_t at = m.group1.rfind("color=");
             if (at != std::string::npos) info.name = m.group1.substr(0, at > 0 ? at - 1 : 0);
         }
         m_HrefInfos.push_back(std::move(info));
-        glyphs += linkGlyphs;
-        prevEnd = m.position + m.length;
     }
     return shown;
 }
@@ -225,8 +229,9 @@ void UIRichText::UpdateQuadImage() {
     updating_ = true;
     m_OutputText = GetOutputText(text_);
     m_ImagesVertexIndex.clear();
+    const std::vector<int> before = GlyphsBefore(m_OutputText, supportRichText);
     for (const RichTextTag& m : FindImageTags(m_OutputText)) {
-        m_ImagesVertexIndex.push_back(4 * CountGlyphs(std::string_view(m_OutputText).substr(0, m.position), supportRichText) + 3);
+        m_ImagesVertexIndex.push_back(4 * before[m.position] + 3);
         m_ImagesPool.erase(std::remove_if(m_ImagesPool.begin(), m_ImagesPool.end(), [](auto& h) { return !h; }), m_ImagesPool.end());
         if (m_ImagesPool.empty())
             for (Image* img : go->GetComponentsInChildren<Image>(true)) m_ImagesPool.emplace_back(img);

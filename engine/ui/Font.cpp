@@ -4,10 +4,14 @@
 
 namespace engine {
 
-std::u32string DecodeUtf8(std::string_view s) {
+namespace {
+
+// UTF-8 to code points; with starts, also the byte offset where each code point begins.
+std::u32string Decode(std::string_view s, std::vector<size_t>* starts) {
     std::u32string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
+        if (starts) starts->push_back(i);
         unsigned char c = static_cast<unsigned char>(s[i]);
         int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
         if (n < 0 || (n > 0 && i + n >= s.size())) {
@@ -32,6 +36,10 @@ std::u32string DecodeUtf8(std::string_view s) {
     }
     return out;
 }
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) { return Decode(s, nullptr); }
 
 namespace {
 
@@ -220,6 +228,28 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     }
     extents_ = any ? Rect{minX, startY - blockHeight, maxX - minX, blockHeight} : Rect{};
     return true;
+}
+
+std::vector<int> GlyphsBefore(std::string_view text, bool richText) {
+    std::vector<size_t> starts;
+    const std::u32string t = Decode(text, &starts);
+    std::vector<int> out(text.size() + 1, 0);
+    int n = 0;
+    auto endOf = [&](size_t i) { return i < starts.size() ? starts[i] : text.size(); };
+    for (size_t i = 0; i < t.size();) {
+        size_t units = 1;
+        int glyph = 0;
+        if (size_t len = richText ? TagLength(t, i) : 0) {
+            units = len;
+            glyph = IsQuadTag(t, i, len) ? 1 : 0;
+        } else if (t[i] != U' ' && t[i] != U'\t' && t[i] != U'\n') {
+            glyph = 1;
+        }
+        for (size_t b = starts[i] + 1; b <= endOf(i + units); ++b) out[b] = n + glyph;
+        n += glyph;
+        i += units;
+    }
+    return out;
 }
 
 int CountGlyphs(std::string_view text, bool richText) {

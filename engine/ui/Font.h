@@ -103,6 +103,10 @@ private:
 // for an inline quad tag.
 int CountGlyphs(std::string_view text, bool richText = true);
 
+// For each byte offset b of text (0 to its size), the glyphs CountGlyphs finds in the text before b,
+// read in one pass over the whole text (so a tag is read whole wherever b falls).
+std::vector<int> GlyphsBefore(std::string_view text, bool richText = true);
+
 // UTF-8 to code points (invalid bytes become U+FFFD).
 std::u32string DecodeUtf8(std::string_view s);
 

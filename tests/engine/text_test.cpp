@@ -85,6 +85,29 @@ TEST(TextGeneratorTest, TextComponentLaysOutInItsRectangle) {
 
 namespace {
 
+// The glyphs before each byte agree with the generator's vertices, tags read whole wherever the
+// offset falls: a tag cut in two by the offset is still no glyph, a quad one glyph.
+TEST(TextGeneratorTest, GlyphsBeforeEachByteMatchTheLayout) {
+    const std::string text = "a <b>c</b>\n\xE4\xB8\xAD<quad name=s size=10 width=1 />\xFF";
+    const std::vector<int> before = GlyphsBefore(text);
+    ASSERT_EQ(before.size(), text.size() + 1);
+    TextGenerator gen;
+    TextGenerationSettings s = Settings(1000, 1000);
+    s.richText = true;
+    gen.Populate(text, s);
+    EXPECT_EQ(before.back() * 4, gen.vertexCount());
+    EXPECT_EQ(before.back(), CountGlyphs(text));
+    const size_t tag = text.find("<b>"), wide = text.find("\xE4"), quad = text.find("<quad");
+    EXPECT_EQ(before[tag], 1);
+    EXPECT_EQ(before[tag + 2], 1);  // inside "<b>": the tag makes no glyph
+    EXPECT_EQ(before[wide], 2);
+    EXPECT_EQ(before[wide + 1], 3);  // the wide character's glyph is counted from its first byte
+    EXPECT_EQ(before[quad], 3);
+    EXPECT_EQ(before[quad + 5], 4);
+    EXPECT_EQ(before.back(), 5);  // the invalid byte lays out as one replacement glyph
+    EXPECT_EQ(GlyphsBefore("").size(), 1u);
+}
+
 TEST(GraphicMeshTest, ImagesAndTextsMakeTheirMeshesWhenDirty) {
     engine::testing::ScopedEngine env;
     auto* canvasGo = GameObject::Create("Canvas");

@@ -61,6 +61,29 @@ TEST_F(RichText, LinkTagsLeaveTheShownTextAndCountOnlyVisibleGlyphs) {
     EXPECT_EQ(text->mesh().currentVertCount(), 16);
 }
 
+// Link ranges come from the glyphs of the shown text, so stray or nested link tags (dropped from
+// the shown text) do not shift them off the mesh.
+TEST_F(RichText, StrayLinkTagsLeaveLinkRangesOnTheirGlyphs) {
+    struct Case {
+        const char* text;
+        const char* shown;
+        int start, end, verts;
+    } cases[] = {
+        {"ab</a> <a href=x>cd</a>", "ab cd", 8, 15, 16},
+        {"<a href=q>ab <a href=x>cd</a>", "ab cd", 0, 15, 16},  // the inner opener is part of the text
+        {"<a href=a b>ab</a> <a href=x>cd</a>", "ab cd", 8, 15, 16},
+        {"<b>x</b> <quad name=s size=10 width=1 /><a href=x>cd</a>", "<b>x</b> <quad name=s size=10 width=1 />cd", 8, 15, 16},
+    };
+    for (const Case& c : cases) {
+        text->set_text(c.text);
+        EXPECT_EQ(text->m_OutputText, c.shown) << c.text;
+        ASSERT_EQ(text->m_HrefInfos.size(), 1u) << c.text;
+        EXPECT_EQ(text->m_HrefInfos.back().startIndex, c.start) << c.text;
+        EXPECT_EQ(text->m_HrefInfos.back().endIndex, c.end) << c.text;
+        EXPECT_EQ(text->mesh().currentVertCount(), c.verts) << c.text;
+    }
+}
+
 TEST_F(RichText, UnderlineColourAndNamesShorterThanTheirSuffix) {
     struct Case {
         const char* text;
