@@ -84,6 +84,13 @@ static void BindMonoBehaviourClass() {
         .Method("StopAllCoroutines", &MonoBehaviour::StopAllCoroutines);
 }
 
+// Wait instructions that scripts hand to routines.
+static void BindWaitClasses() {
+    lua::Class<WaitForSeconds>("Engine.WaitForSeconds").CtorFn([](float s) { return WaitForSeconds{s}; });
+    lua::Class<WaitForSecondsRealtime>("Engine.WaitForSecondsRealtime").CtorFn([](float s) { return WaitForSecondsRealtime{s}; });
+    lua::Class<WaitForEndOfFrame>("Engine.WaitForEndOfFrame").CtorFn([] { return WaitForEndOfFrame{}; });
+}
+
 // An object's data kept as an asset (a prefab): a new object tree from it on each call.
 static void BindObjectTemplateClass() {
     lua::Class<ObjectTemplate>("Engine.ObjectTemplate")
@@ -349,6 +356,7 @@ void BindEngineClasses() {
     BindBehaviourClass();
     BindMonoBehaviourClass();
     BindObjectTemplateClass();
+    BindWaitClasses();
     BindGameObjectClass();
     BindTransformClass();
     BindVector2Class();

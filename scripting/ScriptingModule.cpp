@@ -1,7 +1,10 @@
 #include "scripting/ScriptingModule.h"
 
 #include "engine/Serialization.h"
+#include "scripting/CoroutineRunner.h"
+#include "scripting/Loom.h"
 #include "scripting/LuaBehaviour.h"
+#include "scripting/Messenger.h"
 #include "scripting/ScriptBehaviour.h"
 #include "scripting/UIEventRelays.h"
 
@@ -20,4 +23,7 @@ void RegisterScripting() {
     engine::ComponentRegistry::Register<ButtonEventInterceptor>();
     engine::ComponentRegistry::Register<TouchEventCallLua>();
     engine::ComponentRegistry::Register<TouchEventPass>();
+    engine::ComponentRegistry::Register<CoroutineRunner>();
+    engine::ComponentRegistry::Register<Loom>();
+    engine::ComponentRegistry::Register<MessengerHelper>();
 }

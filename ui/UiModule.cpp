@@ -18,6 +18,7 @@
 #include "ui/GuideTargetMark.h"
 #include "ui/MyScrollEventHelper.h"
 #include "ui/PageScrollView.h"
+#include "ui/ParticleColorState.h"
 #include "ui/PerformanceSettings.h"
 #include "ui/PlayBtnSFX.h"
 #include "ui/PlayBtnScale.h"
@@ -56,6 +57,7 @@ void RegisterUi() {
     engine::ComponentRegistry::Register<Guidence::GuideTargetMark>();
     engine::ComponentRegistry::Register<MyScrollEventHelper>();
     engine::ComponentRegistry::Register<PageScrollView>();
+    engine::ComponentRegistry::Register<ParticleColorState>();
     engine::ComponentRegistry::Register<PerformanceSettings>();
     engine::ComponentRegistry::Register<PlayBtnScale>();
     engine::ComponentRegistry::Register<PlayBtnSFX>();

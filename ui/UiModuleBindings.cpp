@@ -19,6 +19,7 @@ void BindGuideTargetManagerClasses();
 void BindGuideTargetMarkClasses();
 void BindMyScrollEventHelperClasses();
 void BindPageScrollViewClasses();
+void BindParticleColorStateClasses();
 void BindPerformanceSettingsClasses();
 void BindPhysicsRaycastXClasses();
 void BindPlayBtnScaleClasses();
@@ -58,6 +59,7 @@ void BindUi() {
     BindGuideTargetMarkClasses();
     BindMyScrollEventHelperClasses();
     BindPageScrollViewClasses();
+    BindParticleColorStateClasses();
     BindPerformanceSettingsClasses();
     BindPhysicsRaycastXClasses();
     BindPlayBtnScaleClasses();

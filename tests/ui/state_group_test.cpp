@@ -1,5 +1,6 @@
 // State groups switched from the scripts: UI states and tutorial steps authored in data.
 #include "engine/Material.h"
+#include "engine/Particles.h"
 #include "guidance_world.h"
 
 using namespace guidetest;
@@ -160,6 +161,32 @@ TEST_F(GuideStepTest, AFingerOutsideTheUiAndAMaskWithoutGuideMaskChangeNoHole) {
         group:SetState(0)
     )");
     EXPECT_FLOAT_EQ(mask()->GetVector("_Center").x, 5);
+}
+
+// Particle colour states: start colour, colour over lifetime and trail per state; the effect restarts.
+TEST_F(StateGroupTest, ParticleColorStatesRestartTheEffects) {
+    LoadCanvas("Fx", R"({"name": "Spark", "components": [{"type": "ParticleSystem"}, {"type": "TrailRenderer"}]},
+                       {"name": "Smoke", "components": [{"type": "ParticleSystem"}]})",
+               R"(, {"type": "ParticleColorState", "fields": {"GoList": [{"gameObject": {"ref": "Spark"}}, {"gameObject": {"ref": "Smoke"}}],
+                    "allState": [{"stateDesc": "red", "dic": {"title": "hot"},
+                                  "PropList": [{"startColor": [1, 0, 0, 1], "lifeColor": [0, 1, 0, 1]}, {"startColor": [0, 0, 1, 1]}]}]}})");
+    auto* spark = GameObject::Find("Spark")->GetComponent<ParticleSystem>();
+    spark->set_time(3);
+    int plays = spark->playCount();
+    Run(R"(
+        local function fails(f) local ok, err = pcall(f) return not ok and tostring(err) or "no error" end
+        local fx = CS.Engine.GameObject.Find("Fx"):GetComponent(typeof(CS.ParticleColorState))
+        fx:SetState(0)
+        note(fx.curDic.title, fails(function() fx:SetState(1) end):find("out of range") ~= nil)
+        CS.Engine.Object.DestroyImmediate(CS.Engine.GameObject.Find("Smoke"):GetComponent(typeof(CS.Engine.ParticleSystem)))
+        note(fails(function() fx:SetState(0) end):find("has no particle system") ~= nil)
+    )");
+    EXPECT_EQ(Take(), (Strings{"hot true", "true"}));
+    EXPECT_EQ(spark->main.startColor.color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(spark->colorOverLifetime.color.color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(spark->time(), 0);
+    EXPECT_GT(spark->playCount(), plays);
+    EXPECT_EQ(GameObject::Find("Smoke")->GetComponent<ParticleSystem>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+// The scripts' message bus, the run-time types and containers made by the helpers, and delegates
+// bound to methods, called from the scripts and from the host.
+#include "engine/SceneManager.h"
+#include "scripting/XLuaMessenger.h"
+#include "script_world.h"
+
+using namespace scripttest;
+
+namespace {
+
+class MessageBusTest : public ScriptWorld {
+protected:
+    void SetUp() override {
+        ScriptWorld::SetUp();
+        XLuaMessenger::MessageNameTypeMap.clear();
+        Messenger::eventTable().clear();
+        Run(R"(
+            Helper, Bus = CS.XLuaHelper, CS.XLuaMessenger
+            Int, Str, Single = typeof(CS.System.Int32), typeof(CS.System.String), typeof(CS.System.Single)
+            function fails(f) local ok, err = pcall(f) return not ok and tostring(err) or "no error" end
+        )");
+    }
+    void TearDown() override {
+        XLuaMessenger::MessageNameTypeMap.clear();
+        Messenger::eventTable().clear();
+        ScriptWorld::TearDown();
+    }
+};
+
+TEST_F(MessageBusTest, DelegateTypesByParameterCount) {
+    Run(R"(
+        local a, c = Helper.MakeGenericActionType, Helper.MakeGenericCallbackType
+        note(a(nil).Name, a({}).Name, a({Int}).Name, a({Int, Str}).Name, a({Int, Str, Single}).Name, a({Int, Str, Single, Int}).Name)
+        note(c(nil).Name, c({Int}).Name, c({Int, Str}).Name, c({Int, Str, Single}).FullName)
+        note(fails(function() a({Int, Int, Int, Int, Int}) end):find("arity") ~= nil,
+             fails(function() c({Int, Int, Int, Int}) end):find("arity") ~= nil)
+        note(Helper.MakeGenericListType(Int).FullName, Helper.MakeGenericDictionaryType(Str, "Int32").Name)
+        note(a({Int, Str}) == a({Int, Str}), a({Int}).IsGenericType, a({}).IsGenericType)
+    )");
+    EXPECT_EQ(Take(), (Strings{"Action Action Action`1 Action`2 Action`3 Action`4",
+                               "Callback Callback`1 Callback`2 Callback`3[System.Int32,System.String,System.Single]",
+                               "true true", "System.Collections.Generic.List`1[System.Int32] Dictionary`2", "true true false"}));
+}
+
+TEST_F(MessageBusTest, ContainersConvertTheirElements) {
+    Run(R"(
+        local list = Helper.CreateListInstance(Int)
+        note(list:Add(3), list:Add(4.0), list.Count, math.type(list:get_Item(0)), list:Contains(4), list:IndexOf(7))
+        note(fails(function() list:Add("x") end):find("is not of type \"System.Int32\"") ~= nil)
+        note(fails(function() list:get_Item(5) end):find("out of range") ~= nil)
+        list:RemoveAt(0) list:Insert(0, 9) list:Remove(4)
+        note(list.Count, list:get_Item(0))
+        local map = Helper.CreateDictionaryInstance(Str, Int)
+        map:Add("a", 1)
+        note(fails(function() map:Add("a", 2) end), map:get_Item("zz"), map:Contains("a"), map.Count)
+        map:set_Item("b", 2.0)
+        note(#map.Keys, map:get_Item("b"))
+        local arr = Helper.CreateArrayInstance(Single, 3)
+        arr:SetValue(2.5, 1)
+        note(arr.Length, arr:GetValue(0), arr:GetValue(1), fails(function() Helper.CreateArrayInstance(Int, -1) end):find("Non%-negative") ~= nil)
+    )");
+    EXPECT_EQ(Take(), (Strings{"0 1 2 integer true -1", "true", "true", "1 9",
+                               "An item with the same key has already been added. Key: a nil true 1", "2 2", "3 0.0 2.5 true"}));
+}
+
+TEST_F(MessageBusTest, ListenersGetConvertedArgumentsUntilRemoved) {
+    Run(R"(
+        Bus.MessageNameTypeMap:set_Item("Score", Helper.MakeGenericCallbackType({Int}))
+        Bus.MessageNameTypeMap:set_Item("Pair", Helper.MakeGenericCallbackType({Int, Str}))
+        onScore = function(v) note("score", v, math.type(v)) end
+        Bus.AddListener("Score", Bus.CreateDelegate("Score", onScore))
+        Bus.Broadcast("Score", 3)
+        Bus.Broadcast("Nobody", 1)
+        -- a listener of another delegate type is refused and the chain stays
+        local pair = Bus.CreateDelegate("Pair", function(a, b) note("pair", a, b) end)
+        note(fails(function() Bus.AddListener("Score", pair) end))
+        Bus.Broadcast("Score", "7")
+        -- the same function makes the same listener: removing the last one removes the entry
+        Bus.RemoveListener("Score", Bus.CreateDelegate("Score", onScore))
+        Bus.Broadcast("Score", 1)
+        Bus.AddListener("Score", pair)
+        Bus.Broadcast("Score", 5, "five")
+    )");
+    EXPECT_EQ(Take(), (Strings{"score 3 integer",
+                               "Attempting to add listener with inconsistent signature for event type Score. Current listeners have "
+                               "type Callback`1 and listener being added has type Callback`2",
+                               "score 7 integer", "pair 5 five"}));
+}
+
+TEST_F(MessageBusTest, FailuresAreLoggedAndRaisedAsBroadcastErrors) {
+    Run(R"(
+        note(Bus.CreateDelegate("Missing", print))
+        Bus.MessageNameTypeMap:set_Item("Score", Helper.MakeGenericCallbackType({Int}))
+        Bus.AddListener("Score", Bus.CreateDelegate("Score", function(v) error("boom") end))
+        note(fails(function() Bus.Broadcast("Score", 1) end))
+        note(fails(function() Bus.Broadcast("Score", "abc") end))
+        note(fails(function() Bus.Broadcast("Score", 1, 2) end) ~= "no error")
+    )");
+    Strings out = Take();
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0], "nil");
+    const std::string kBroadcast = "Broadcasting message \"Score\" but listeners have a different signature than the broadcaster.";
+    EXPECT_NE(out[1].find(kBroadcast), std::string::npos) << out[1];
+    EXPECT_NE(out[2].find(kBroadcast), std::string::npos) << out[2];
+    EXPECT_EQ(out[3], "true");
+    EXPECT_EQ(logs.count(LogType::Error, "You should register eventType : Missing first!"), 1);
+    EXPECT_EQ(logs.count(LogType::Error, "Exception has been thrown by the target of an invocation.:arg1 = 1, typeof(arg1) = System.Double"), 1);
+    EXPECT_EQ(logs.count(LogType::Error, "Input string was not in a correct format. : Unknow cast type : System.Int32, valueObj type : System.String"), 1);
+    EXPECT_EQ(logs.count(LogType::Error, "Object of type 'System.String' cannot be converted to type 'System.Int32'.:arg1 = abc, typeof(arg1) = System.String"), 1);
+}
+
+TEST_F(MessageBusTest, CastTypeTable) {
+    Run(R"(
+        local cast = Bus.CastType
+        local t = {}
+        note(cast(typeof(CS.System.Byte), 7), math.type(cast(Int, 2.5)), cast(Int, 2.5), cast(Int, 3.5), cast(Single, "2.5"),
+             cast(typeof(CS.System.Boolean), "True"), cast(Str, 12), cast(typeof(CS.System.Object), t) == t)
+        note(cast(typeof(CS.System.Byte), 300), cast(typeof(CS.System.TimeSpan), 5), cast(Int, nil))
+    )");
+    EXPECT_EQ(Take(), (Strings{"7 integer 2 4 2.5 true 12 true", "300.0 5.0 nil"}));
+    EXPECT_EQ(logs.count(LogType::Error, "Value was either too large or too small for an unsigned byte. : Unknow cast type : System.Byte"), 1);
+    EXPECT_EQ(logs.count(LogType::Error, "Unknow cast type : System.TimeSpan, valueObj type : System.Double"), 1);
+}
+
+TEST_F(MessageBusTest, ASceneLoadDropsEveryListener) {
+    SceneManager::RegisterScene("Next", R"({"name": "Next", "objects": []})");
+    Run(R"(
+        Bus.MessageNameTypeMap:set_Item("Tick", Helper.MakeGenericCallbackType({Int}))
+        Bus.AddListener("Tick", Bus.CreateDelegate("Tick", function(n) note("tick", n) end))
+        Bus.Broadcast("Tick", 1)
+        CS.Engine.SceneManagement.SceneManager.LoadScene("Next")
+        Bus.Broadcast("Tick", 2)
+    )");
+    EXPECT_EQ(Take(), (Strings{"tick 1"}));
+    EXPECT_TRUE(Messenger::eventTable().empty());
+    EXPECT_NE(GameObject::Find("MessengerHelper"), nullptr);  // kept across the load
+}
+
+TEST_F(MessageBusTest, TheHostBroadcastsAndCallsDelegatesMadeByTheHelpers) {
+    Run(R"(
+        Bus.MessageNameTypeMap:set_Item("Hit", Helper.MakeGenericActionType({Str, Single}))
+        Bus.AddListener("Hit", Bus.CreateDelegate("Hit", function(who, dmg) note("hit", who, dmg) end))
+        enemy = {name = "orc"}
+        function enemy:OnHit(dmg) note(self.name, "takes", dmg) end
+        onHit = Helper.CreateActionDelegate(enemy, "OnHit", {Single})
+        logIt = Helper.CreateCallbackDelegate(typeof(CS.Logger), "Log", {Str})
+        note(fails(function() Helper.CreateActionDelegate(typeof(CS.Logger), "NoSuchMethod", {}) end):find("NoSuchMethod") ~= nil)
+        note(fails(function() Helper.CreateActionDelegate(nil, "OnHit", {}) end):find("Delegate to an instance method cannot have null 'this'.", 1, true) ~= nil)
+    )");
+    using hosttypes::Boxed;
+    XLuaMessenger::Broadcast("Hit", {Boxed::Str("hero"), Boxed::Num(2)});
+    auto onHit = env->GetGlobal<std::shared_ptr<HostDelegate>>("onHit");
+    ASSERT_TRUE(onHit);
+    EXPECT_EQ(onHit->type()->FullName(), "System.Action`1[System.Single]");
+    onHit->DynamicInvoke({Boxed::Num(1.5, "System.Single")});
+    EXPECT_THROW(onHit->DynamicInvoke({}), std::invalid_argument);
+    env->GetGlobal<std::shared_ptr<HostDelegate>>("logIt")->DynamicInvoke({Boxed::Str("from a delegate")});
+    EXPECT_EQ(Take(), (Strings{"true", "true", "hit hero 2.0", "orc takes 1.5"}));
+    EXPECT_TRUE(logs.contains("from a delegate"));
+}
+
+}  // namespace
