@@ -32,6 +32,16 @@ std::optional<std::string> NoneWhenEmpty(const std::string& s) {
     return s.empty() ? std::nullopt : std::optional<std::string>(s);
 }
 
+// The map's answer as the scripts get it: both outputs nil for a path the map does not hold.
+template <class Map>
+bool MapOut(const Map& m, const std::string& path, std::optional<std::string>& bundle, std::optional<std::string>& asset) {
+    std::string b, a;
+    const bool mapped = m.MapAssetPath(path, b, a);
+    bundle = mapped ? std::optional<std::string>(std::move(b)) : std::nullopt;
+    asset = mapped ? std::optional<std::string>(std::move(a)) : std::nullopt;
+    return mapped;
+}
+
 AssetAsyncLoader* AsAssetLoader(BaseAssetAsyncLoader* l) { return static_cast<AssetAsyncLoader*>(l); }
 AssetBundleAsyncLoader* AsBundleLoader(BaseAssetBundleAsyncLoader* l) { return static_cast<AssetBundleAsyncLoader*>(l); }
 
@@ -146,7 +156,7 @@ void BindAssetsClasses() {
     lua::Class<AssetsPathMapping>("AssetBundles.AssetsPathMapping")
         .CtorFn([] { return std::make_shared<AssetsPathMapping>(); })
         .Method("Initialize", &AssetsPathMapping::Initialize)
-        .Method("MapAssetPath", &AssetsPathMapping::MapAssetPath)
+        .Method("MapAssetPath", &MapOut<AssetsPathMapping>)
         .Method("GetAllAssetNames", [](AssetsPathMapping& m, const std::string& b) { return m.GetAllAssetNames(b); })
         .Method("GetAssetBundleName", [](AssetsPathMapping& m, const std::string& a) { return NoneWhenEmpty(m.GetAssetBundleName(a)); })
         .Property("AssetbundleName", [](AssetsPathMapping& m) { return m.AssetbundleName(); })
@@ -214,7 +224,7 @@ void BindAssetsClasses() {
         .Method("UnloadUnusedAssetBundle", &M::UnloadUnusedAssetBundle, lua::Defaults(lua::none, lua::none))
         .Method("UnloadAllUnusedResidentAssetBundles", &M::UnloadAllUnusedResidentAssetBundles,
                 lua::Defaults(lua::none, lua::none))
-        .Method("MapAssetPath", &M::MapAssetPath)
+        .Method("MapAssetPath", &MapOut<M>)
         .Method("IsCacheRes", [](M& m, const std::string& path, lua::TypeArg) { return m.IsCacheRes(path); })
         .Method("IsCacheRes", [](M& m, const std::string& path) { return m.IsCacheRes(path); })
         .Method("LoadAssetAsync", [](M& m, const std::string& path, lua::TypeArg type) {

@@ -1,6 +1,7 @@
 #include "assets/AssetBundleManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "assets/AssetBundleConfig.h"
 #include "assets/AssetBundleUtility.h"
@@ -184,18 +185,118 @@ std::vector<std::string> AssetBundleManager::DirectDependenciesOf(const std::str
     return deps;
 }
 
-int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
-    int count = ++assetbundleRefCount[assetbundleName];
-    // The first hold makes the bundle hold its direct dependencies (which hold theirs in turn);
-    // they are given back when it unloads.
-    if (count == 1 && !holdingDependencies.count(assetbundleName)) {
-        std::vector<std::string> deps = DirectDependenciesOf(assetbundleName);
-        if (!deps.empty()) {
-            holdingDependencies.emplace(assetbundleName, deps);
-            for (auto& d : deps) IncreaseReferenceCount(d);
+const std::vector<std::string>* AssetBundleManager::CycleOf(const std::string& assetbundleName) const {
+    if (!manifest) return nullptr;
+    const std::shared_ptr<engine::AssetBundleManifest>& current = manifest->assetbundleManifest();
+    if (cyclesFor_ != current) FindCycles();
+    auto it = cycleOf_.find(assetbundleName);
+    return it == cycleOf_.end() ? nullptr : &cycles_[it->second];
+}
+
+void AssetBundleManager::FindCycles() const {
+    // Strongly connected components of the direct-dependency graph (Tarjan's method with an explicit
+    // stack, so a long chain does not use the call stack). Groups of two or more are cycles.
+    cyclesFor_ = manifest->assetbundleManifest();
+    cycles_.clear();
+    cycleOf_.clear();
+    loggedCycles_.clear();
+    const std::vector<std::string>& names = manifest->GetAllAssetBundleNames();
+    std::unordered_map<std::string, int> id;
+    for (const std::string& n : names) id.emplace(n, static_cast<int>(id.size()));
+    std::vector<std::vector<int>> edges(names.size());
+    for (const std::string& n : names)
+        for (const std::string& d : DirectDependenciesOf(n))
+            if (auto it = id.find(d); it != id.end()) edges[id[n]].push_back(it->second);
+    const int n = static_cast<int>(names.size());
+    std::vector<int> index(n, -1), low(n, 0);
+    std::vector<char> onStack(n, 0);
+    std::vector<int> stack;
+    std::vector<std::pair<int, size_t>> walk;  // node, next edge to follow
+    int next = 0;
+    for (int root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        walk.push_back({root, 0});
+        index[root] = low[root] = next++;
+        stack.push_back(root);
+        onStack[root] = 1;
+        while (!walk.empty()) {
+            auto& [v, e] = walk.back();
+            if (e < edges[v].size()) {
+                const int w = edges[v][e++];
+                if (index[w] < 0) {
+                    index[w] = low[w] = next++;
+                    stack.push_back(w);
+                    onStack[w] = 1;
+                    walk.push_back({w, 0});
+                } else if (onStack[w]) {
+                    low[v] = std::min(low[v], index[w]);
+                }
+                continue;
+            }
+            const int done = v;
+            walk.pop_back();
+            if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[done]);
+            if (low[done] != index[done]) continue;
+            std::vector<std::string> group;
+            int w;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                onStack[w] = 0;
+                group.push_back(names[w]);
+            } while (w != done);
+            if (group.size() < 2) continue;
+            std::sort(group.begin(), group.end());
+            for (const std::string& member : group) cycleOf_[member] = cycles_.size();
+            cycles_.push_back(std::move(group));
         }
     }
-    return count;
+}
+
+std::vector<std::string> AssetBundleManager::HeldDependenciesOf(const std::string& assetbundleName) {
+    const std::vector<std::string>* cycle = CycleOf(assetbundleName);
+    if (!cycle) return DirectDependenciesOf(assetbundleName);
+    // The members of a cycle do not hold one another (they would never reach zero); each holds what
+    // any member of the cycle depends on outside it, and the cycle unloads as one.
+    const size_t at = cycleOf_.at(assetbundleName);
+    if (loggedCycles_.insert(at).second) {
+        std::string text;
+        for (const std::string& m : *cycle) text += (text.empty() ? "" : ", ") + m;
+        Logger::LogError("Cyclic assetbundle dependencies, loaded and unloaded together : " + text);
+    }
+    std::vector<std::string> deps;
+    for (const std::string& m : *cycle)
+        for (const std::string& d : DirectDependenciesOf(m))
+            if (!cycleOf_.count(d) || cycleOf_.at(d) != at)
+                if (std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
+    return deps;
+}
+
+bool AssetBundleManager::HeldByCycle(const std::string& assetbundleName) const {
+    const std::vector<std::string>* cycle = CycleOf(assetbundleName);
+    if (!cycle) return false;
+    for (const std::string& m : *cycle)
+        if (GetReferenceCount(m) > 0) return true;
+    return false;
+}
+
+int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleName) {
+    // The first hold makes the bundle hold its direct dependencies (which hold theirs in turn);
+    // they are given back when it unloads. A list of work, not recursion: chains can be long.
+    int first = 0;
+    std::vector<std::string> work{assetbundleName};
+    while (!work.empty()) {
+        const std::string name = std::move(work.back());
+        work.pop_back();
+        const int count = ++assetbundleRefCount[name];
+        if (first == 0) first = count;
+        if (count != 1 || holdingDependencies.count(name)) continue;
+        std::vector<std::string> deps = HeldDependenciesOf(name);
+        if (deps.empty()) continue;
+        work.insert(work.end(), deps.begin(), deps.end());
+        holdingDependencies.emplace(name, std::move(deps));
+    }
+    return first;
 }
 
 int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleName) {
@@ -204,17 +305,6 @@ int AssetBundleManager::DecreaseReferenceCount(const std::string& assetbundleNam
     if (count > 0) it->second = count;
     else if (it != assetbundleRefCount.end()) assetbundleRefCount.erase(it);
     return count;
-}
-
-void AssetBundleManager::ReleaseDependencies(const std::string& assetbundleName, bool unloadResident,
-                                             bool unloadAllLoadedObjects) {
-    auto held = holdingDependencies.find(assetbundleName);
-    if (held == holdingDependencies.end()) return;
-    std::vector<std::string> deps = std::move(held->second);
-    holdingDependencies.erase(held);
-    for (auto& d : deps) {
-        if (DecreaseReferenceCount(d) <= 0) UnloadAssetBundle(d, unloadResident, unloadAllLoadedObjects, true);
-    }
 }
 
 void AssetBundleManager::ForgetMissingBundle(const std::string& assetbundleName) {
@@ -316,7 +406,41 @@ void AssetBundleManager::UnloadAssetBundleForName(const std::string& assetName, 
 
 bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident,
                                            bool unloadAllLoadedObjects, bool unloadDependencies) {
-    if (GetReferenceCount(assetbundleName) > 0) return false;
+    // Releasing a bundle's holds may bring its dependencies to zero, and theirs: a list of work, not
+    // recursion, so a long chain does not use the call stack.
+    // Only the bundle asked for may keep its holds (unloadDependencies false); every bundle that goes
+    // because of it gives its holds back.
+    bool answer = false;
+    bool first = true;
+    std::vector<std::string> work{assetbundleName};
+    std::set<std::string> seen;
+    while (!work.empty()) {
+        const std::string name = std::move(work.back());
+        work.pop_back();
+        const bool accepted = UnloadOne(name, unloadResident, unloadAllLoadedObjects);
+        const bool releaseHolds = unloadDependencies || !first;
+        if (first) answer = accepted;
+        first = false;
+        if (!accepted) continue;
+        seen.insert(name);
+        // The rest of a cycle was kept for this bundle: it goes too.
+        if (const std::vector<std::string>* cycle = CycleOf(name))
+            for (const std::string& m : *cycle)
+                if (!seen.count(m) && GetReferenceCount(m) <= 0 && (IsAssetBundleLoaded(m) || holdingDependencies.count(m)))
+                    work.push_back(m);
+        if (!releaseHolds) continue;
+        auto held = holdingDependencies.find(name);
+        if (held == holdingDependencies.end()) continue;
+        std::vector<std::string> deps = std::move(held->second);
+        holdingDependencies.erase(held);
+        for (const std::string& d : deps)
+            if (DecreaseReferenceCount(d) <= 0) work.push_back(d);
+    }
+    return answer;
+}
+
+bool AssetBundleManager::UnloadOne(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects) {
+    if (GetReferenceCount(assetbundleName) > 0 || HeldByCycle(assetbundleName)) return false;
     // A failed read is not kept: the next load of the bundle reads it again.
     ForgetMissingBundle(assetbundleName);
     if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
@@ -324,7 +448,6 @@ bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, b
         pendingUnload.insert(assetbundleName);
         StartCoroutine(DelayUnloadAssetBundle(assetbundleName, bundle, unloadAllLoadedObjects));
     }
-    if (unloadDependencies) ReleaseDependencies(assetbundleName, unloadResident, unloadAllLoadedObjects);
     return true;
 }
 
@@ -333,7 +456,7 @@ engine::Routine AssetBundleManager::DelayUnloadAssetBundle(std::string assetbund
                                                            bool unloadAllLoadedObjects) {
     co_await engine::WaitForEndOfFrame{};
     pendingUnload.erase(assetbundleName);
-    if (GetReferenceCount(assetbundleName) > 0) co_return;
+    if (GetReferenceCount(assetbundleName) > 0 || HeldByCycle(assetbundleName)) co_return;
     assetbundle->Unload(unloadAllLoadedObjects);
     if (GetAssetBundleCache(assetbundleName) == assetbundle) RemoveAssetBundleCache(assetbundleName);
     // Destroyed assets leave the cache, so that a later load reads them again.
@@ -374,7 +497,7 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
 
 // ---------------------------------------------------------------- plain requests
 
-ResourceWebRequester* AssetBundleManager::QueuePlainRequest(const std::string& key, const std::string& url) {
+ResourceWebRequester* AssetBundleManager::TryQueuePlainRequest(const std::string& key, const std::string& url) {
     if (webRequesting.count(key) || readsAfterPlainRequest.count(key)) {
         Logger::LogError("A request is already in flight for : " + key);
         return nullptr;
@@ -385,6 +508,19 @@ ResourceWebRequester* AssetBundleManager::QueuePlainRequest(const std::string& k
     webRequesterQueue.push_back(r);
     Track(r);
     return r;
+}
+
+ResourceWebRequester* AssetBundleManager::QueuePlainRequest(const std::string& key, const std::string& url) {
+    ResourceWebRequester* r = TryQueuePlainRequest(key, url);
+    if (!r) throw std::runtime_error("A request is already in flight for : " + key);
+    return r;
+}
+
+// Local reads stay inside the bundle folder, as bundle reads do.
+void AssetBundleManager::CheckLocalName(const std::string& name) {
+    if (AssetBundleUtility::IsSafeBundleName(name)) return;
+    Logger::LogError("Refused file name outside the bundle folder : " + name);
+    throw std::invalid_argument("Refused file name outside the bundle folder : " + name);
 }
 
 ResourceWebRequester* AssetBundleManager::DownloadWebResourceAsync(const std::string& url) {
@@ -412,24 +548,36 @@ ResourceWebRequester* AssetBundleManager::DownloadAssetBundleAsync(const std::st
 }
 
 ResourceWebRequester* AssetBundleManager::RequestAssetFileAsync(const std::string& filePath, bool streamingAssetsOnly) {
+    CheckLocalName(filePath);
     return QueuePlainRequest(filePath, streamingAssetsOnly ? AssetBundleUtility::GetStreamingAssetsFilePath(filePath)
                                                            : AssetBundleUtility::GetAssetBundleFileUrl(filePath));
 }
 
 ResourceWebRequester* AssetBundleManager::RequestAssetBundleAsync(const std::string& assetbundleName) {
+    CheckLocalName(assetbundleName);
     return QueuePlainRequest(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName));
 }
 
 // ---------------------------------------------------------------- start-up and clean-up
 
 engine::Routine AssetBundleManager::Initialize() {
+    // A call while another runs waits for that one, whose manifest and map the service keeps.
+    if (*initializing_) {
+        std::shared_ptr<bool> running = initializing_;
+        while (*running) co_await engine::NextFrame{};
+        co_return;
+    }
+    struct Running {
+        std::shared_ptr<bool> flag;
+        ~Running() { *flag = false; }
+    } running{initializing_};
+    *initializing_ = true;
     manifest = std::make_shared<Manifest>();
     assetsPathMapping = std::make_shared<AssetsPathMapping>();
     std::shared_ptr<Manifest> m = manifest;
     std::shared_ptr<AssetsPathMapping> map = assetsPathMapping;
-    ResourceWebRequester* manifestRequest = RequestAssetBundleAsync(m->AssetbundleName());
-    ResourceWebRequester* mapRequest = RequestAssetBundleAsync(map->AssetbundleName());
-
+    ResourceWebRequester* manifestRequest = TryQueuePlainRequest(m->AssetbundleName(), AssetBundleUtility::GetAssetBundleFileUrl(m->AssetbundleName()));
+    ResourceWebRequester* mapRequest = TryQueuePlainRequest(map->AssetbundleName(), AssetBundleUtility::GetAssetBundleFileUrl(map->AssetbundleName()));
     std::shared_ptr<engine::AssetBundle> bundle;
     if (manifestRequest) {
         auto wait = manifestRequest->Wait();
@@ -504,7 +652,7 @@ void AssetBundleManager::UpdateRequests() {
         if (auto it = webRequesting.find(name); it != webRequesting.end() && it->second == r) webRequesting.erase(it);
         AddAssetBundleCache(name, r->assetbundle());
         int count = DecreaseReferenceCount(name);
-        Logger::Assert(count > 0, "AssetBundle creater done but no one need it!!!");
+        Logger::Assert(count > 0 || HeldByCycle(name), "AssetBundle creater done but no one need it!!!");
         if (count <= 0) UnloadAssetBundle(name, false, false, true);
         r->tracked_ = false;
         r->Release();

@@ -74,8 +74,9 @@ public:
                                  bool unloadDependencies = true);
     int UnloadAllUnusedResidentAssetBundles(bool unloadAllLoadedObjects = false, bool unloadDependencies = true);
 
-    // Plain requests, read and disposed by the caller. nullptr (and an error line) when a request
-    // under the same key is already in flight or, for server downloads, no base address is set.
+    // Plain requests, read and disposed by the caller. An error line and a raised error when a
+    // request under the same key is already in flight or a local name leaves the bundle folder;
+    // nullptr and an error line for server downloads without a base address.
     ResourceWebRequester* DownloadWebResourceAsync(const std::string& url);
     ResourceWebRequester* DownloadManifestAsync(const std::string& filePath);
     ResourceWebRequester* DownloadAssetFileAsync(const std::string& filePath);
@@ -110,10 +111,24 @@ private:
     // Dependencies of a bundle as the holds use them (all levels, no empty names, not itself).
     std::vector<std::string> DependenciesOf(const std::string& assetbundleName) const;
     std::vector<std::string> DirectDependenciesOf(const std::string& assetbundleName) const;
-    void ReleaseDependencies(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects);
+    // What a bundle holds once counted: its direct dependencies; for a member of a dependency cycle,
+    // what the cycle depends on outside itself.
+    std::vector<std::string> HeldDependenciesOf(const std::string& assetbundleName);
+    // The sorted members of the dependency cycle a bundle is part of, or nullptr.
+    const std::vector<std::string>* CycleOf(const std::string& assetbundleName) const;
+    void FindCycles() const;
+    // A member of a cycle stays while any member of it is counted.
+    bool HeldByCycle(const std::string& assetbundleName) const;
+    // UnloadAssetBundle's steps for one bundle, without its dependencies; true when it goes.
+    bool UnloadOne(const std::string& assetbundleName, bool unloadResident, bool unloadAllLoadedObjects);
     // A bundle cached as missing is forgotten with the missing assets it left in the asset cache.
     void ForgetMissingBundle(const std::string& assetbundleName);
+    // A plain request under key; nullptr and an error line when the key is in flight.
+    ResourceWebRequester* TryQueuePlainRequest(const std::string& key, const std::string& url);
+    // The same, raising the error to the caller.
     ResourceWebRequester* QueuePlainRequest(const std::string& key, const std::string& url);
+    // Raises (with an error line) for a name that would read outside the bundle folder.
+    static void CheckLocalName(const std::string& name);
     void Track(ResourceAsyncOperation* op) { op->tracked_ = true; }
     // Stops driving an operation; recycles it when its owner disposed it meanwhile.
     void Untrack(ResourceAsyncOperation* op);
@@ -142,6 +157,14 @@ private:
     // Bundle reads asked for while a plain request under the same key runs; queued when it ends.
     std::set<std::string> readsAfterPlainRequest;
     bool ownsResolver_ = false;
+    // True while an Initialize runs (shared with its routine, which may outlive a stopped service).
+    std::shared_ptr<bool> initializing_ = std::make_shared<bool>(false);
+
+    // Dependency cycles of the manifest they were found in.
+    mutable std::shared_ptr<engine::AssetBundleManifest> cyclesFor_;
+    mutable std::vector<std::vector<std::string>> cycles_;
+    mutable std::unordered_map<std::string, size_t> cycleOf_;
+    mutable std::set<size_t> loggedCycles_;
 };
 
 }  // namespace AssetBundles

@@ -83,7 +83,8 @@ void WriteAll(int fd, const char* data, size_t size, const fs::path& p) {
     }
 }
 
-// A new, exclusively created file beside target; its name is returned in tmp.
+// A new, exclusively created file beside target; its name is returned in tmp. -1 (errno set)
+// when none can be made there.
 int CreateTempBeside(const fs::path& target, fs::path& tmp) {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
@@ -92,14 +93,15 @@ int CreateTempBeside(const fs::path& target, fs::path& tmp) {
         tmp = dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                      std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) ThrowErrno("open", tmp);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    ThrowErrno("open", tmp);
+    return -1;
 }
 
 // Fills a temporary file beside target through fill(fd), gives it mode (when set), then renames it
-// over target. On any failure the temporary goes and target stays as it was.
+// over target. On any failure the temporary goes and target stays as it was. Where no temporary can
+// be made beside target (a folder the caller may not write, a name too long for the temporary's),
+// target is written in place. Failures name target, never the temporary.
 template <class Fill>
 void ReplaceFile(const fs::path& path, std::optional<mode_t> mode, Fill fill) {
     // A link is written through: its target is the file that gets replaced.
@@ -107,12 +109,22 @@ void ReplaceFile(const fs::path& path, std::optional<mode_t> mode, Fill fill) {
     fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : path;
     if (ec || target.empty()) target = path;
     fs::path tmp;
-    Fd out(CreateTempBeside(target, tmp));
+    const int tmpFd = CreateTempBeside(target, tmp);
+    if (tmpFd < 0) {
+        Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (out.fd < 0) ThrowErrno("open", target);
+        fill(out.fd);
+        if (mode) (void)::fchmod(out.fd, *mode);  // the file keeps its own mode where it cannot take this one
+        if (::fsync(out.fd) != 0) ThrowErrno("fsync", target);
+        if (::close(out.release()) != 0) ThrowErrno("close", target);
+        return;
+    }
+    Fd out(tmpFd);
     try {
         fill(out.fd);
-        if (mode && ::fchmod(out.fd, *mode) != 0) ThrowErrno("chmod", tmp);
-        if (::fsync(out.fd) != 0) ThrowErrno("fsync", tmp);
-        if (::close(out.release()) != 0) ThrowErrno("close", tmp);
+        if (mode && ::fchmod(out.fd, *mode) != 0) ThrowErrno("chmod", target);
+        if (::fsync(out.fd) != 0) ThrowErrno("fsync", target);
+        if (::close(out.release()) != 0) ThrowErrno("close", target);
         if (::rename(tmp.c_str(), target.c_str()) != 0) ThrowErrno("rename", target);
     } catch (...) {
         ::unlink(tmp.c_str());

@@ -16,7 +16,10 @@ void Write(std::string_view s, const Args& args) {
 
 void BindLoggerClasses() {
     lua::Class<Logger>("Logger")
+        .Ctor<>()
         .Static("Log", &Write<&Logger::Log, &Logger::Log>)
+        // Any other value: one line of its text, never formatted.
+        .Static("Log", [](const FormatArg& o) { Logger::Log(o.ToString()); })
         .Static("LogWarning", &Write<&Logger::LogWarning, &Logger::LogWarning>)
         .Static("LogError", &Write<&Logger::LogError, &Logger::LogError>)
         .Static("Assert", [](bool condition, std::string_view s, const Args& args) { Logger::Assert(condition, s, args); })

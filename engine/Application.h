@@ -53,6 +53,8 @@ public:
     // Raised for every entry logged on the main thread.
     static int AddLogMessageReceived(LogCallback cb);
     static void RemoveLogMessageReceived(int id);
+    // Number of handlers subscribed (tools and tests).
+    static size_t logMessageReceivedCount();
 };
 
 enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };

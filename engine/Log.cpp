@@ -113,6 +113,11 @@ void Application::RemoveLogMessageReceived(int id) {
     Handlers().erase(id);
 }
 
+size_t Application::logMessageReceivedCount() {
+    std::lock_guard<std::mutex> lock(HandlerMutex());
+    return Handlers().size();
+}
+
 namespace detail {
 void ClearLogHandlers() {
     std::lock_guard<std::mutex> lock(HandlerMutex());

@@ -136,12 +136,11 @@ PointTangent CatmullRom::GetPositonWithDistance(const std::vector<PointTangent>&
         const PointTangent& b = Points[i];
         const float overshoot = sum - dis;
         const float span = Distance(b.pos, a.pos);
-        const bool degenerate = span <= 1e-5f;
-        const Vector3 dir = degenerate ? Vector3{} : (a.pos - b.pos) / span;
+        const Vector3 dir = span <= 1e-5f ? Vector3{} : (a.pos - b.pos) / span;
         PointTangent r;
         r.pos = b.pos + dir * overshoot;
-        // Two entries at one place: the tangent of the first, never 0 / 0.
-        float f = degenerate ? 0.0f : Distance(r.pos, a.pos) / span;
+        // Two entries at one place: the tangent of the first, never 0 / 0. Any other span divides.
+        float f = span == 0.0f ? 0.0f : Distance(r.pos, a.pos) / span;
         if (f > 1.0f) f = 1.0f;
         r.tan = a.tan + (b.tan - a.tan) * f;
         return r;

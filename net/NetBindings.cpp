@@ -16,13 +16,6 @@ using Networks::TcpNetwork;
 using Bytes = std::vector<uint8_t>;
 using SocketHandler = std::function<void(NetworkBase*, int, const std::string&)>;
 
-// The stream, reader or writer of a shared buffer, kept alive by the buffer.
-template <class M>
-std::shared_ptr<M> Inside(StreamBuffer& b, M& member) {
-    auto owner = b.weak_from_this().lock();
-    return owner ? std::shared_ptr<M>(owner, &member) : nullptr;
-}
-
 SocketHandler GetHandler(const Networks::SharedHandler<void(NetworkBase*, int, const std::string&)>& h) {
     auto p = h.get();
     return p ? *p : SocketHandler();
@@ -73,9 +66,9 @@ void BindNetClasses() {
         .Property("canWrite", &StreamBuffer::canWrite)
         .Property("canRead", &StreamBuffer::canRead)
         .Property("size", &StreamBuffer::size)
-        .Property("memStream", [](StreamBuffer& b) { return Inside(b, b.memStream()); })
-        .Property("binaryReader", [](StreamBuffer& b) { return Inside(b, b.binaryReader()); })
-        .Property("binaryWriter", [](StreamBuffer& b) { return Inside(b, b.binaryWriter()); });
+        .Property("memStream", &StreamBuffer::SharedMemStream)
+        .Property("binaryReader", &StreamBuffer::SharedBinaryReader)
+        .Property("binaryWriter", &StreamBuffer::SharedBinaryWriter);
 
     lua::Class<StreamBufferPool>("CustomDataStruct.StreamBufferPool")
         .Static("GetStream", &StreamBufferPool::GetStream)

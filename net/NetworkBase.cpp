@@ -153,15 +153,20 @@ void NetworkBase::ReceiveLoop() {
 
 void NetworkBase::UpdatePacket() {
     if (mReceiveMsgQueue.Empty()) return;
-    mReceiveMsgQueue.MoveTo(mTempMsgList);
+    // Each pass works on a list of its own: a handler that calls UpdateNetwork again gets only what
+    // arrived since. The member keeps the storage between passes.
+    std::vector<ByteArray> list;
+    list.swap(mTempMsgList);
+    mReceiveMsgQueue.MoveTo(list);
     try {
-        for (auto& body : mTempMsgList)
+        for (auto& body : list)
             if (ReceivePkgHandle) ReceivePkgHandle(body);
     } catch (...) {
         Logger::LogError("Got the fucking exception :" + ExceptionText(std::current_exception()));
     }
-    for (auto& body : mTempMsgList) StreamBufferPool::RecycleBuffer(body);
-    mTempMsgList.clear();
+    for (auto& body : list) StreamBufferPool::RecycleBuffer(body);
+    list.clear();
+    if (mTempMsgList.capacity() < list.capacity()) mTempMsgList.swap(list);
 }
 
 void NetworkBase::UpdateNetwork() {

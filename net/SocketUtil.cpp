@@ -8,9 +8,41 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace Networks::sockets {
+
+namespace {
+
+Resolver& CurrentResolver() {
+    static Resolver resolver = [](const char* host, const char* service, const addrinfo* hints, addrinfo** res) {
+        return ::getaddrinfo(host, service, hints, res);
+    };
+    return resolver;
+}
+
+// One name look-up on a thread of its own. The connect worker waits for it in short slices; when the
+// attempt is given up the look-up is abandoned and its result freed when it comes.
+struct Lookup {
+    std::mutex lock;
+    std::condition_variable doneCv;
+    bool done = false;
+    bool abandoned = false;
+    int rc = 0;
+    int err = 0;
+    addrinfo* res = nullptr;
+};
+
+}  // namespace
+
+void SetResolver(Resolver resolver) {
+    if (resolver) CurrentResolver() = std::move(resolver);
+    else CurrentResolver() = [](const char* h, const char* s, const addrinfo* hints, addrinfo** r) { return ::getaddrinfo(h, s, hints, r); };
+}
 
 std::string ErrnoText(int err) {
     char buf[256];
@@ -31,16 +63,42 @@ ConnectResult Connect(int fd, AddressFamily family, int type, const std::string&
     hints.ai_family = family == AddressFamily::InterNetworkV6 ? AF_INET6 : AF_INET;
     hints.ai_socktype = type;
     hints.ai_flags = AI_NUMERICSERV;
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, resolver = CurrentResolver(), host, service = std::to_string(port), hints] {
+        addrinfo* res = nullptr;
+        int rc = resolver(host.c_str(), service.c_str(), &hints, &res);
+        int err = errno;
+        std::lock_guard<std::mutex> g(lookup->lock);
+        if (lookup->abandoned) {
+            if (rc == 0 && res) ::freeaddrinfo(res);
+            return;
+        }
+        lookup->rc = rc;
+        lookup->err = err;
+        lookup->res = res;
+        lookup->done = true;
+        lookup->doneCv.notify_all();
+    }).detach();
     addrinfo* res = nullptr;
-    std::string service = std::to_string(port);
-    int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &res);
-    if (rc != 0) {
-        error = rc == EAI_SYSTEM ? ErrnoText(errno) : gai_strerror(rc);
-        return ConnectResult::Failed;
+    {
+        std::unique_lock<std::mutex> g(lookup->lock);
+        while (!lookup->done) {
+            if (cancelled()) {
+                lookup->abandoned = true;
+                return ConnectResult::Cancelled;
+            }
+            lookup->doneCv.wait_for(g, std::chrono::milliseconds(10));
+        }
+        if (lookup->rc != 0) {
+            error = lookup->rc == EAI_SYSTEM ? ErrnoText(lookup->err) : gai_strerror(lookup->rc);
+            return ConnectResult::Failed;
+        }
+        res = lookup->res;
     }
-    if (cancelled()) {
-        ::freeaddrinfo(res);
-        return ConnectResult::Cancelled;
+    if (cancelled() || !res) {
+        if (res) ::freeaddrinfo(res);
+        if (!res) error = "no address for " + host;
+        return res ? ConnectResult::Cancelled : ConnectResult::Failed;
     }
     int flags = ::fcntl(fd, F_GETFL, 0);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);

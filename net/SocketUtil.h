@@ -5,6 +5,8 @@
 
 #include "net/IPv6SupportMidleware.h"
 
+struct addrinfo;
+
 namespace Networks::sockets {
 
 // Text of an errno value.
@@ -15,8 +17,13 @@ int Create(AddressFamily family, int type, std::string& error);
 
 enum class ConnectResult { Connected, Cancelled, Failed };
 
+// The name look-up Connect uses (getaddrinfo's form); tests put a slow one in. Empty: getaddrinfo.
+using Resolver = std::function<int(const char* host, const char* service, const ::addrinfo* hints, ::addrinfo** res)>;
+void SetResolver(Resolver resolver);
+
 // Resolves host and port for the socket's family and connects it; gives up (Cancelled) as soon as
-// cancelled() answers true. The socket is blocking again afterwards.
+// cancelled() answers true, also while the name look-up runs (which is then left to finish on its
+// own thread and its result dropped). The socket is blocking again afterwards.
 ConnectResult Connect(int fd, AddressFamily family, int type, const std::string& host, int port,
                       const std::function<bool()>& cancelled, std::string& error);
 

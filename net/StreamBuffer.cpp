@@ -127,29 +127,37 @@ StreamBuffer::StreamBuffer(int bufferSize, bool canWrite, bool canRead) {
     canRead_ = canRead;
 }
 
-StreamBuffer::~StreamBuffer() = default;
+// Scripts may still hold the stream, reader or writer: they are closed, so they raise when used.
+StreamBuffer::~StreamBuffer() { CloseAll(); }
+
+void StreamBuffer::CloseAll() {
+    if (mBinaryReader) mBinaryReader->Close();
+    if (mBinaryWriter) mBinaryWriter->Close();
+    if (mMemStream) mMemStream->Close();
+}
 
 MemoryStream& StreamBuffer::Stream() {
     if (disposed_) throw std::runtime_error("Cannot access a disposed StreamBuffer.");
-    if (!mMemStream) mMemStream = std::make_unique<MemoryStream>(&mBuffer);
+    if (!mMemStream) mMemStream = std::make_shared<MemoryStream>(&mBuffer);
     return *mMemStream;
 }
 
-MemoryStream& StreamBuffer::memStream() {
+std::shared_ptr<MemoryStream> StreamBuffer::SharedMemStream() {
     if (!canWrite_ && !canRead_) throw std::runtime_error("The stream buffer can not read and can not write!");
-    return Stream();
+    Stream();
+    return mMemStream;
 }
 
-BinaryReader& StreamBuffer::binaryReader() {
+std::shared_ptr<BinaryReader> StreamBuffer::SharedBinaryReader() {
     if (!canRead_) throw std::runtime_error("The stream buffer can not read!");
-    if (!mBinaryReader) mBinaryReader = std::make_unique<BinaryReader>(&Stream());
-    return *mBinaryReader;
+    if (!mBinaryReader) mBinaryReader = std::make_shared<BinaryReader>(&Stream());
+    return mBinaryReader;
 }
 
-BinaryWriter& StreamBuffer::binaryWriter() {
+std::shared_ptr<BinaryWriter> StreamBuffer::SharedBinaryWriter() {
     if (!canWrite_) throw std::runtime_error("The stream buffer can not write!");
-    if (!mBinaryWriter) mBinaryWriter = std::make_unique<BinaryWriter>(&Stream());
-    return *mBinaryWriter;
+    if (!mBinaryWriter) mBinaryWriter = std::make_shared<BinaryWriter>(&Stream());
+    return mBinaryWriter;
 }
 
 static void CheckRange(size_t total, int offset, int length) {
@@ -177,9 +185,7 @@ void StreamBuffer::ClearBuffer() { std::fill(mBuffer.begin(), mBuffer.end(), 0);
 void StreamBuffer::ResetStream() { Stream().Seek(0, SeekOrigin::Begin); }
 
 void StreamBuffer::Dispose() {
-    if (mBinaryReader) mBinaryReader->Close();
-    if (mBinaryWriter) mBinaryWriter->Close();
-    if (mMemStream) mMemStream->Close();
+    CloseAll();
     mBinaryReader.reset();
     mBinaryWriter.reset();
     mMemStream.reset();

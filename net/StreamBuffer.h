@@ -23,8 +23,9 @@ enum class SeekOrigin { Begin, Current, End };
 class MemoryStream {
 public:
     explicit MemoryStream(std::vector<uint8_t>* storage) : buf_(storage) {}
-    int64_t Length() const { return buf_ ? static_cast<int64_t>(buf_->size()) : 0; }
-    int64_t Position() const { return pos_; }
+    // Like every other member, raise "Cannot access a closed Stream." once closed.
+    int64_t Length() const { CheckOpen(); return static_cast<int64_t>(buf_->size()); }
+    int64_t Position() const { CheckOpen(); return pos_; }
     void SetPosition(int64_t p);
     int64_t Seek(int64_t offset, SeekOrigin origin);
     // Reads up to count bytes; returns how many were read (0 at the end).
@@ -102,9 +103,14 @@ public:
     bool canRead() const { return canRead_; }
 
     // Made on first use. Raise when the flags do not allow them.
-    MemoryStream& memStream();
-    BinaryReader& binaryReader();
-    BinaryWriter& binaryWriter();
+    MemoryStream& memStream() { return *SharedMemStream(); }
+    BinaryReader& binaryReader() { return *SharedBinaryReader(); }
+    BinaryWriter& binaryWriter() { return *SharedBinaryWriter(); }
+    // The same objects for holders that may outlive the buffer or its Dispose (scripts): once the
+    // buffer is disposed or gone they are closed, and using them raises.
+    std::shared_ptr<MemoryStream> SharedMemStream();
+    std::shared_ptr<BinaryReader> SharedBinaryReader();
+    std::shared_ptr<BinaryWriter> SharedBinaryWriter();
 
     int size() const { return static_cast<int>(mBuffer.size()); }
     void CopyFrom(const uint8_t* src, size_t srcSize, int srcOffset, int dstOffest, int length);
@@ -130,10 +136,11 @@ public:
 
 private:
     MemoryStream& Stream();
+    void CloseAll();
     std::vector<uint8_t> mBuffer;
-    std::unique_ptr<MemoryStream> mMemStream;
-    std::unique_ptr<BinaryReader> mBinaryReader;
-    std::unique_ptr<BinaryWriter> mBinaryWriter;
+    std::shared_ptr<MemoryStream> mMemStream;
+    std::shared_ptr<BinaryReader> mBinaryReader;
+    std::shared_ptr<BinaryWriter> mBinaryWriter;
     bool canWrite_ = false;
     bool canRead_ = false;
     bool disposed_ = false;

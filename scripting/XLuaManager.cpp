@@ -43,8 +43,13 @@ std::string LuaQuoted(const std::string& s) {
     return out + "'";
 }
 
-bool ParsePort(const std::string& text, int& port) {
-    if (text.empty() || text.size() > 5) return false;
+// A port number 1..65535, digits only, with white space around it allowed (" 8818").
+bool ParsePort(const std::string& typed, int& port) {
+    const char* kSpace = " \t\r\n\v\f";
+    const std::size_t begin = typed.find_first_not_of(kSpace);
+    if (begin == std::string::npos) return false;
+    const std::string text = typed.substr(begin, typed.find_last_not_of(kSpace) - begin + 1);
+    if (text.size() > 5) return false;
     for (char c : text)
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     port = std::stoi(text);

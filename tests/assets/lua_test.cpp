@@ -37,23 +37,37 @@ TEST_F(AssetScripts, LoadWaitReadDisposeAndRelease) {
     ASSERT_TRUE(FramesUntil("init.isDone"));
     env->DoString(R"(
         ok, bundle, asset = mgr:MapAssetPath("Data/a.txt")
-        missing = mgr:MapAssetPath("Data/none.txt")
+        missing, noBundle, noAsset = mgr:MapAssetPath("Data/none.txt")
+        noOutputs = noBundle == nil and noAsset == nil
+        local map = CS.AssetBundles.AssetsPathMapping()
+        map:Initialize("b.assetbundle,x.txt")
+        mapOk, mapBundle, mapAsset = map:MapAssetPath("x.txt")
+        local mapMissing, b2, a2 = map:MapAssetPath("y.txt")
+        mapNoOutputs = mapMissing == false and b2 == nil and a2 == nil
         deps = mgr.curManifest:GetAllDependencies("ui/atlas.assetbundle")
         name = CS.AssetBundles.AssetBundleUtility.AssetBundlePathToAssetBundleName("Assets/AssetsPackage/UI/My Panel.prefab")
         manifestName = CS.AssetBundles.AssetBundleManager.ManifestBundleName
         loader = mgr:LoadAssetAsync("Data/a.txt", typeof(CS.Engine.TextAsset))
         atlasLoader = mgr:LoadAssetAsync("UI/Atlas/icons.spriteatlas")
         request = mgr:RequestAssetFileAsync("lua.assetbundle")
-        refused = mgr:RequestAssetFileAsync("lua.assetbundle")
+        refused, refusal = pcall(mgr.RequestAssetFileAsync, mgr, "lua.assetbundle")
+        refusal = tostring(refusal)
     )");
     EXPECT_TRUE(env->GetGlobal<bool>("ok"));
     EXPECT_EQ(env->GetGlobal<std::string>("bundle"), "data.assetbundle");
     EXPECT_FALSE(env->GetGlobal<bool>("missing"));
+    EXPECT_TRUE(env->GetGlobal<bool>("noOutputs")) << "an unmapped path gives nil, not empty texts";
+    EXPECT_TRUE(env->GetGlobal<bool>("mapOk"));
+    EXPECT_EQ(env->GetGlobal<std::string>("mapBundle"), "b.assetbundle");
+    EXPECT_EQ(env->GetGlobal<std::string>("mapAsset"), "x.txt");
+    EXPECT_TRUE(env->GetGlobal<bool>("mapNoOutputs"));
     EXPECT_EQ(env->GetGlobal<std::vector<std::string>>("deps"),
               (std::vector<std::string>{"ui/sprites.assetbundle", "ui/textures.assetbundle"}));
     EXPECT_EQ(env->GetGlobal<std::string>("name"), "ui/mypanel_prefab.assetbundle");
     EXPECT_EQ(env->GetGlobal<std::string>("manifestName"), "AssetBundles");
-    EXPECT_TRUE(env->GetGlobal<bool>("refused") == false);
+    EXPECT_FALSE(env->GetGlobal<bool>("refused")) << "a second request under a key in flight raises";
+    EXPECT_NE(env->GetGlobal<std::string>("refusal").find("A request is already in flight for : lua.assetbundle"), std::string::npos);
+    EXPECT_EQ(logs.count(engine::LogType::Error, "A request is already in flight for : lua.assetbundle"), 1);
 
     ASSERT_TRUE(FramesUntil("loader.isDone and atlasLoader:IsDone() and request.isDone"));
     env->DoString(R"(

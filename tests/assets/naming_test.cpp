@@ -235,8 +235,12 @@ TEST(Requester, TimesOutAfterTenSecondsWithoutProgressAndIsCleanWhenReused) {
 
     engine::testing::TempDir dir;
     assettest::WriteText(dir.path() / "ok.txt", "fine");
+    // The pool hands the request out again (among any others pooled before).
+    std::vector<ResourceWebRequester*> drawn;
+    for (size_t i = ResourceWebRequester::pooledCount(); i > 0; --i) drawn.push_back(ResourceWebRequester::Get());
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), r), drawn.end());
+    for (auto* d : drawn) ResourceWebRequester::Recycle(d);
     ResourceWebRequester* again = ResourceWebRequester::Get();
-    EXPECT_EQ(again, r);
     again->Init("ok", (dir.path() / "ok.txt").string(), true);
     again->Start();
     world.Frames(1);

@@ -337,8 +337,9 @@ TEST_F(AssetService, PlainRequestsAreKeyedOnceAndAreNotCached) {
     engine::testing::LogCapture logs;
     auto* r = mgr->RequestAssetFileAsync(kData);
     ASSERT_TRUE(r);
-    EXPECT_FALSE(mgr->RequestAssetFileAsync(kData)) << "a key in flight is refused";
-    EXPECT_EQ(logs.count(LogType::Error, "A request is already in flight for : data.assetbundle"), 1);
+    EXPECT_THROW(mgr->RequestAssetFileAsync(kData), std::runtime_error) << "a key in flight is refused";
+    EXPECT_THROW(mgr->RequestAssetBundleAsync(kData), std::runtime_error);
+    EXPECT_EQ(logs.count(LogType::Error, "A request is already in flight for : data.assetbundle"), 2);
     WaitFor(r);
     EXPECT_EQ(r->bytes(), assettest::ReadAll(PackagedBundle(kData)));
     EXPECT_TRUE(r->error().empty());
@@ -378,6 +379,19 @@ TEST_F(AssetService, BundleReadBehindAPlainRequestOfTheSameNameCompletes) {
     EXPECT_TRUE(plain->isDone());
     plain->Dispose();
     EXPECT_EQ(Counts(), (std::map<std::string, int>{{kData, 1}}));
+}
+
+TEST_F(AssetService, PlainRequestsOutsideTheBundleFolderAreRefused) {
+    engine::testing::LogCapture logs;
+    assettest::WriteText(fs::path(world.packaged()) / "secret.txt", "secret");
+    for (const std::string name : {"../secret.txt", "/etc/passwd", "ui/../../secret.txt"}) {
+        EXPECT_THROW(mgr->RequestAssetBundleAsync(name), std::invalid_argument) << name;
+        EXPECT_THROW(mgr->RequestAssetFileAsync(name), std::invalid_argument) << name;
+        EXPECT_THROW(mgr->RequestAssetFileAsync(name, false), std::invalid_argument) << name;
+        EXPECT_EQ(logs.count(LogType::Error, "Refused file name outside the bundle folder : " + name), 3) << name;
+        EXPECT_FALSE(mgr->GetAssetBundleAsyncCreater(name));
+    }
+    EXPECT_EQ(mgr->queuedRequestCount(), 0u);
 }
 
 TEST_F(AssetService, BundleNamesOutsideTheBundleFolderAreRefused) {
@@ -525,6 +539,120 @@ TEST(AssetServiceStartUp, BeforeInitializeEveryPathIsUnmapped) {
     EXPECT_TRUE(loader->assetbundle());
     EXPECT_FALSE(mgr->IsAssetBundleLoaded("ui/textures.assetbundle"));
     loader->Dispose();
+}
+
+TEST(AssetServiceStartUp, OverlappingInitializeCallsKeepTheManifestAndMap) {
+    engine::testing::ScopedEngine world;
+    assettest::InstallBundles(world.packaged());
+    engine::testing::LogCapture logs;
+    auto* mgr = AssetBundleManager::Instance();
+    auto first = mgr->StartCoroutine(mgr->Initialize());
+    auto second = mgr->StartCoroutine(mgr->Initialize());
+    for (int i = 0; i < 20 && !(first->done() && second->done()); ++i) world.Frames(1);
+    ASSERT_TRUE(first->done() && second->done());
+    EXPECT_EQ(mgr->curManifest()->Length(), 9);
+    std::string bundle, asset;
+    EXPECT_TRUE(mgr->MapAssetPath("Data/a.txt", bundle, asset));
+    EXPECT_EQ(logs.count(LogType::Error, ""), 0);
+    // A later call, once none runs, reads them again.
+    auto third = mgr->StartCoroutine(mgr->Initialize());
+    for (int i = 0; i < 20 && !third->done(); ++i) world.Frames(1);
+    ASSERT_TRUE(third->done());
+    EXPECT_EQ(mgr->curManifest()->Length(), 9);
+    EXPECT_TRUE(mgr->MapAssetPath("Data/a.txt", bundle, asset));
+}
+
+namespace {
+
+// Writes a manifest and a path map into the writable bundle folder (they win over the packaged ones).
+void WriteStartUpBundles(const std::string& writable, const std::vector<engine::AssetBundleManifest::Entry>& entries,
+                         const std::string& mapText) {
+    const fs::path dir = fs::path(writable) / "AssetBundles";
+    engine::AssetBundleWriter m;
+    std::string json = engine::AssetBundleManifest(entries).ToJson();
+    m.Add("AssetBundleManifest", engine::AssetType::Manifest, {json.begin(), json.end()});
+    assettest::WriteAll(dir / "AssetBundles", m.Write());
+    engine::AssetBundleWriter p;
+    p.Add("Assets/AssetsPackage/AssetsMap.bytes", engine::AssetType::Text, {mapText.begin(), mapText.end()});
+    assettest::WriteAll(dir / "assetsmap_bytes.assetbundle", p.Write());
+}
+
+}  // namespace
+
+TEST(AssetServiceDependencies, AVeryLongChainIsHeldAndReleasedWithoutRecursion) {
+    engine::testing::ScopedEngine world;
+    const int kLength = 100000;
+    std::vector<engine::AssetBundleManifest::Entry> entries;
+    for (int i = 0; i < kLength; ++i) {
+        engine::AssetBundleManifest::Entry e;
+        e.name = "c" + std::to_string(i) + ".assetbundle";
+        if (i + 1 < kLength) e.dependencies = {"c" + std::to_string(i + 1) + ".assetbundle"};
+        entries.push_back(std::move(e));
+    }
+    WriteStartUpBundles(world.writable(), entries, "c0.assetbundle,x.txt\n");
+    auto* mgr = AssetBundleManager::Instance();
+    auto co = mgr->StartCoroutine(mgr->Initialize());
+    for (int i = 0; i < 20 && !co->done(); ++i) world.Frames(1);
+    ASSERT_TRUE(co->done());
+    ASSERT_EQ(mgr->curManifest()->Length(), kLength);
+    // A cached asset: the load takes the holds down the whole chain, no bundle is read.
+    mgr->AddAssetCache("x.txt", std::make_shared<engine::TextAsset>(std::string_view("text")));
+    auto* loader = mgr->LoadAssetAsync("x.txt");
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(mgr->referenceCounts().size(), static_cast<size_t>(kLength));
+    EXPECT_EQ(mgr->GetReferenceCount("c99999.assetbundle"), 1);
+    mgr->TryUnloadAssetBundle("x.txt");
+    EXPECT_TRUE(mgr->referenceCounts().empty());
+    loader->Dispose();
+    world.Frames(1);
+}
+
+TEST(AssetServiceDependencies, ACycleIsLoggedLoadedTogetherAndReleased) {
+    engine::testing::ScopedEngine world;
+    assettest::InstallBundles(world.packaged());
+    // a -> b -> a, and b -> data (outside the cycle).
+    engine::AssetBundleManifest::Entry a{"a.assetbundle", {}, {"b.assetbundle"}};
+    engine::AssetBundleManifest::Entry b{"b.assetbundle", {}, {"a.assetbundle", "data.assetbundle"}};
+    engine::AssetBundleManifest::Entry data{"data.assetbundle", {}, {}};
+    WriteStartUpBundles(world.writable(), {a, b, data}, "a.assetbundle,A.txt\nb.assetbundle,B.txt\ndata.assetbundle,Data/a.txt\n");
+    for (const char* name : {"a", "b"}) {
+        engine::AssetBundleWriter w;
+        std::string text = std::string("in ") + name;
+        w.Add(std::string("Assets/AssetsPackage/") + (name[0] == 'a' ? "A" : "B") + ".txt", engine::AssetType::Text,
+              {text.begin(), text.end()});
+        assettest::WriteAll(fs::path(world.writable()) / "AssetBundles" / (std::string(name) + ".assetbundle"), w.Write());
+    }
+    engine::testing::LogCapture logs;
+    auto* mgr = AssetBundleManager::Instance();
+    auto co = mgr->StartCoroutine(mgr->Initialize());
+    for (int i = 0; i < 20 && !co->done(); ++i) world.Frames(1);
+    ASSERT_TRUE(co->done());
+
+    for (const std::vector<std::string>& order : {std::vector<std::string>{"A.txt"}, std::vector<std::string>{"B.txt", "A.txt"}}) {
+        std::vector<BaseAssetAsyncLoader*> loaders;
+        for (const std::string& path : order) loaders.push_back(mgr->LoadAssetAsync(path));
+        for (int i = 0; i < 20; ++i) {
+            bool all = true;
+            for (auto* l : loaders) all = all && l->IsDone();
+            if (all) break;
+            world.Frames(1);
+        }
+        for (auto* l : loaders) {
+            ASSERT_TRUE(l->IsDone());
+            EXPECT_TRUE(l->asset());
+            l->Dispose();
+        }
+        world.Frames(1);
+        EXPECT_TRUE(mgr->IsAssetBundleLoaded("a.assetbundle") && mgr->IsAssetBundleLoaded("b.assetbundle"));
+        EXPECT_TRUE(mgr->IsAssetBundleLoaded("data.assetbundle")) << "held for the cycle";
+        for (const std::string& path : order) mgr->TryUnloadAssetBundle(path);
+        EXPECT_TRUE(mgr->referenceCounts().empty());
+        world.Frames(1);
+        EXPECT_FALSE(mgr->IsAssetBundleLoaded("a.assetbundle") || mgr->IsAssetBundleLoaded("b.assetbundle") ||
+                     mgr->IsAssetBundleLoaded("data.assetbundle"));
+    }
+    EXPECT_EQ(logs.count(LogType::Error, "Cyclic assetbundle dependencies, loaded and unloaded together : a.assetbundle, b.assetbundle"), 1);
+    EXPECT_EQ(logs.count(LogType::Error, "no one need it"), 0);
 }
 
 TEST(AssetServiceStartUp, InitializeCompletesWithoutOrWithBadStartUpBundles) {

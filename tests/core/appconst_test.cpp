@@ -4,6 +4,7 @@
 #include "core/BuildSettings.h"
 #include "tests/support/Testing.h"
 #include "core/AppConst.h"
+#include "assets/AssetBundleManager.h"
 
 namespace {
 
@@ -61,10 +62,24 @@ TEST(MacroDefineTest, ReleaseHidesTheReporterAndHiddenStaysHidden) {
     MACRO_DEFINE::RELEASE = true;
 }
 
+// The asset service's downloads put the file name straight after the base address.
 TEST(URLSettingTest, BaseAddressesArePlainPrefixes) {
+    engine::testing::ScopedEngine world;
+    auto* mgr = AssetBundles::AssetBundleManager::Instance();
     URLSetting::set_SERVER_RESOURCE_URL("http://cdn.example/res");
-    EXPECT_EQ(URLSetting::SERVER_RESOURCE_URL() + "a.assetbundle", "http://cdn.example/resa.assetbundle");
+    URLSetting::set_SERVER_MANIFEST_URL("http://cdn.example/man");
+    EXPECT_EQ(mgr->DownloadUrl(), "http://cdn.example/res");
+    EXPECT_EQ(mgr->ManifestUrl(), "http://cdn.example/man");
+    auto* file = mgr->DownloadAssetFileAsync("a.assetbundle");
+    auto* bundle = mgr->DownloadAssetBundleAsync("b.assetbundle");
+    auto* manifest = mgr->DownloadManifestAsync("manifest.bytes");
+    ASSERT_TRUE(file && bundle && manifest);
+    EXPECT_EQ(file->url(), "http://cdn.example/resa.assetbundle");
+    EXPECT_EQ(bundle->url(), "http://cdn.example/resb.assetbundle");
+    EXPECT_EQ(manifest->url(), "http://cdn.example/manmanifest.bytes");
+    for (auto* r : {file, bundle, manifest}) r->Dispose();
     URLSetting::set_SERVER_RESOURCE_URL("");
+    URLSetting::set_SERVER_MANIFEST_URL("");
     EXPECT_TRUE(URLSetting::SERVER_MANIFEST_URL().empty());
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameUtility.h"
+#include "engine/Log.h"
 #include "tests/support/Testing.h"
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,25 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ScriptTest, LogTakesAnyValue) {
+    env->DoString(R"(
+        local L = CS.Logger
+        L.Log("a {0}")
+        L.Log("b {0}", 5)
+        L.Log(42)
+        L.Log(2.5)
+        L.Log(true)
+        L.Log(setmetatable({}, {__tostring = function() return "tbl" end}))
+        local v = CS.Engine.Vector3(1, 2, 3)
+        vtext = tostring(v)
+        L.Log(v)
+        madeOne = CS.Logger() ~= nil
+    )");
+    EXPECT_EQ(logs.messages(engine::LogType::Log),
+              (std::vector<std::string>{"a {0}", "b 5", "42", "2.5", "True", "tbl", env->GetGlobal<std::string>("vtext")}));
+    EXPECT_TRUE(env->GetGlobal<bool>("madeOne"));
+}
 
 TEST_F(ScriptTest, PathsFilesAndCiphers) {
     env->SetGlobal("root", world.writable());

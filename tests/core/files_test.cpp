@@ -132,6 +132,43 @@ TEST(FilesTest, WritesCreateFoldersAndReplaceReadOnlyFiles) {
     EXPECT_EQ(logs.count(engine::LogType::Error, "SafeWriteAllBytes failed! path = " + (tmp.path() / "dir").string() + " with err = "), 1);
 }
 
+// Where no temporary can be made beside the target (here: its name would be too long; a folder the
+// caller may not write does the same) the file is written in place, and a failure names the target.
+TEST(FilesTest, WritesInPlaceWhereNoTemporaryFitsAndNameTheTarget) {
+    TempDir tmp;
+    LogCapture logs;
+    const fs::path f = tmp.path() / std::string(250, 'n');
+    Write(f, "old");
+    ASSERT_TRUE(GU::SafeWriteAllText(f.string(), "new"));
+    EXPECT_EQ(Read(f), "new");
+    const fs::path src = tmp.path() / "src.txt";
+    Write(src, "copied");
+    ASSERT_TRUE(GU::SafeCopyFile(src.string(), f.string()));
+    EXPECT_EQ(Read(f), "copied");
+    ASSERT_TRUE(GU::SafeStreamWriteText(f.string(), "bom"));
+    EXPECT_EQ(Read(f), "\xEF\xBB\xBF" "bom");
+    EXPECT_TRUE(logs.messages(engine::LogType::Error).empty());
+    EXPECT_TRUE(Leftovers(tmp.path(), {f.filename().string(), "src.txt"}).empty());
+
+    const fs::path d = tmp.path() / std::string(250, 'd');
+    fs::create_directories(d);
+    EXPECT_FALSE(GU::SafeWriteAllBytes(d.string(), {1}));
+    ASSERT_EQ(logs.messages(engine::LogType::Error).size(), 1u);
+    const std::string line = logs.messages(engine::LogType::Error)[0];
+    EXPECT_NE(line.find("with err = "), std::string::npos);
+    EXPECT_NE(line.find("'" + d.string() + "'"), std::string::npos) << line;
+    EXPECT_EQ(line.find(".tmp-"), std::string::npos) << line;
+
+    if (::geteuid() != 0) {  // permissions bind only other users than root
+        const fs::path locked = tmp.path() / "locked";
+        Write(locked / "w.txt", "old");
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_TRUE(GU::SafeWriteAllText((locked / "w.txt").string(), "new"));
+        EXPECT_EQ(Read(locked / "w.txt"), "new");
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+    }
+}
+
 TEST(FilesTest, TextEncodingByteOrderMarkAndLines) {
     TempDir tmp;
     LogCapture logs;

@@ -165,15 +165,19 @@ TEST_F(LoggerTest, HookForwardsEngineErrorsOnceWithStackTrace) {
 }
 
 TEST_F(LoggerTest, HookIsNotInstalledInTheEditorAndGoesWithItsComponent) {
+    const size_t before = engine::Application::logMessageReceivedCount();
     engine::Application::SetIsEditor(true);
     LoggerHelper::Instance();
+    EXPECT_EQ(engine::Application::logMessageReceivedCount(), before) << "no hook in the editor";
     engine::Debug::LogError("in editor");
     EXPECT_EQ(log.messages(LogType::Error).size(), 1u);
     engine::Application::SetIsEditor(false);
     LoggerHelper::Instance()->DestroySelf();
     env.Frames(1);
     auto* h = LoggerHelper::Instance();  // a fresh relay with its hook
+    EXPECT_EQ(engine::Application::logMessageReceivedCount(), before + 1);
     engine::Object::DestroyImmediate(h->gameObject());
+    EXPECT_EQ(engine::Application::logMessageReceivedCount(), before) << "the hook goes with its component";
     log.clear();
     engine::Debug::LogError("after destroy");
     EXPECT_EQ(log.messages(LogType::Error).size(), 1u);  // nothing forwarded by a dead relay

@@ -121,12 +121,25 @@ TEST(PlainSingletonTest, InitOncePerObjectAndReleaseDoesNotDispose) {
     Dict* a = Dict::instance();
     EXPECT_EQ(Dict::instance(), a);
     EXPECT_EQ(a->inits, 1);
+    std::shared_ptr<Dict> keep = a->shared_from_this();  // released objects live while held
     Dict::Release();
     Dict* b = Dict::instance();
     EXPECT_NE(a, b);
     EXPECT_EQ(b->inits, 1);
     EXPECT_EQ(a->inits, 1);
     EXPECT_EQ(Dict::disposes, 0);
+}
+
+TEST(PlainSingletonTest, ReleasedObjectGoesOnceNothingHoldsIt) {
+    std::weak_ptr<Dict> seen = Dict::instance()->weak_from_this();
+    std::shared_ptr<Dict> held = seen.lock();
+    Dict::Release();
+    EXPECT_FALSE(seen.expired());  // a holder keeps it alive
+    held.reset();
+    EXPECT_TRUE(seen.expired());
+    std::weak_ptr<Dict> second = Dict::instance()->weak_from_this();
+    Dict::Release();
+    EXPECT_TRUE(second.expired());
 }
 
 }  // namespace

@@ -24,6 +24,20 @@ protected:
 
 }  // namespace
 
+TEST_F(GameScripts, ReleasedDictionaryLivesWhileAScriptHoldsIt) {
+    env->DoString(R"(
+        held = CS.DictSearch.instance
+        held:InitDic("cat")
+    )");
+    std::weak_ptr<game::DictSearch> seen = game::DictSearch::instance()->weak_from_this();
+    game::DictSearch::Release();
+    env->DoString("collectgarbage() collectgarbage() cat = held:IsInDictionary('CAT')");
+    EXPECT_TRUE(env->GetGlobal<bool>("cat"));
+    EXPECT_FALSE(seen.expired());
+    env->DoString("held = nil collectgarbage() collectgarbage()");
+    EXPECT_TRUE(seen.expired());
+}
+
 TEST_F(GameScripts, Dictionary) {
     env->DoString(R"(
         local d = CS.DictSearch.instance

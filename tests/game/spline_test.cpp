@@ -127,6 +127,11 @@ TEST(CatmullRom, EqualConsecutivePointsGiveNumbers) {
     PointTangent r = CatmullRom::GetPositonWithDistance(path, 0);
     EXPECT_EQ(r.pos, Vector3(1, 1, 1));
     EXPECT_EQ(r.tan, Vector3(1, 0, 0));
+    // A tiny span that is not zero: no direction, so the position is B's, and the ratio divides (1).
+    const std::vector<PointTangent> tiny{{{0, 0, 0}, {1, 0, 0}}, {{4e-6f, 0, 0}, {0, 1, 0}}};
+    PointTangent t = CatmullRom::GetPositonWithDistance(tiny, 0);
+    EXPECT_EQ(t.pos, Vector3(4e-6f, 0, 0));
+    EXPECT_EQ(t.tan, Vector3(0, 1, 0));
     // Samples of a path with a repeated point: numbers everywhere, zero tangent on the empty segment.
     auto samples = CatmullRom::GetAllPointsAndTan({{0, 0, 0}, {0, 0, 0}});
     ASSERT_EQ(samples.size(), 1u);

@@ -6,11 +6,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <netdb.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "net/SocketUtil.h"
 
 namespace net_test {
 
@@ -128,6 +136,54 @@ inline int ClosedPort(int type = SOCK_STREAM) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     ::close(fd);
     return ntohs(a.sin_port);
+}
+
+// A name look-up that hangs until released (a resolver that does not answer), installed for the
+// scope of the object. The released look-up then answers as getaddrinfo would.
+class HangingResolver {
+public:
+    HangingResolver() {
+        Networks::sockets::SetResolver([state = state_](const char* h, const char* s, const addrinfo* hints, addrinfo** res) {
+            std::unique_lock<std::mutex> g(state->lock);
+            state->entered = true;
+            state->cv.notify_all();
+            state->cv.wait(g, [&] { return state->released; });
+            g.unlock();
+            return ::getaddrinfo(h, s, hints, res);
+        });
+    }
+    ~HangingResolver() {
+        Release();
+        Networks::sockets::SetResolver(nullptr);
+    }
+    bool WaitEntered(int ms = 5000) {
+        std::unique_lock<std::mutex> g(state_->lock);
+        return state_->cv.wait_for(g, std::chrono::milliseconds(ms), [&] { return state_->entered; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> g(state_->lock);
+        state_->released = true;
+        state_->cv.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool entered = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Runs f on another thread; true when it returned within ms. Otherwise unblock() runs, f is waited
+// for, and the answer is false.
+inline bool ReturnsWithin(const std::function<void()>& f, const std::function<void()>& unblock, int ms = 5000) {
+    std::future<void> ready = std::async(std::launch::async, f);
+    if (ready.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready) return true;
+    unblock();
+    ready.wait();
+    return false;
 }
 
 }  // namespace net_test

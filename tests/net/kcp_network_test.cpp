@@ -181,6 +181,22 @@ TEST(KcpNetwork, DownwardParserStopsAtBadLengths) {
     }
 }
 
+TEST(KcpNetwork, CloseDoesNotWaitForAHangingNameLookup) {
+    Client c;
+    {
+        net_test::HangingResolver resolver;
+        c.kcp.SetHostPort("localhost", net_test::ClosedPort(SOCK_DGRAM));
+        c.kcp.Connect();
+        ASSERT_TRUE(resolver.WaitEntered());
+        bool returned = net_test::ReturnsWithin([&] { c.kcp.Close(); }, [&] { resolver.Release(); });
+        resolver.Release();
+        ASSERT_TRUE(returned) << "Close waited for the name look-up";
+    }
+    EXPECT_EQ(c.kcp.status(), SOCKSTAT::CLOSED);
+    PumpFor([&] { c.Pump(); }, 100);
+    EXPECT_TRUE(c.connects.empty());
+}
+
 TEST(KcpNetwork, CloseReleasesTheEngineAndLaterSendsDoNothing) {
     KcpNetwork never;
     never.Close();  // never connected: nothing

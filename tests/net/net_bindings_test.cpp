@@ -59,6 +59,35 @@ TEST_F(NetBindings, StreamBuffersAndThePool) {
               std::string::npos);
 }
 
+TEST_F(NetBindings, StreamReaderAndWriterHeldByAScriptReadAsDisposedOnceTheBufferIs) {
+    env->DoString(R"(
+        local sb = CS.CustomDataStruct.StreamBuffer(8, true, true)
+        ms, r, w = sb.memStream, sb.binaryReader, sb.binaryWriter
+        sb:Dispose()
+        sb = nil
+        collectgarbage() collectgarbage()
+        results = {}
+        for _, f in ipairs({function() return ms.Position end, function() return r:ReadByte() end,
+                            function() w:Write("x") end}) do
+            local ok, err = pcall(f)
+            results[#results + 1] = tostring(ok) .. ":" .. tostring(err)
+        end
+        -- Gone without Dispose: the same.
+        local gone = CS.CustomDataStruct.StreamBuffer(4, true, true)
+        r2 = gone.binaryReader
+        gone = nil
+        collectgarbage() collectgarbage()
+        ok2, err2 = pcall(function() return r2:ReadByte() end)
+        err2 = tostring(err2)
+    )");
+    auto results = env->GetGlobal<std::vector<std::string>>("results");
+    ASSERT_EQ(results.size(), 3u);
+    for (const auto& r : results) EXPECT_NE(r.find("false:"), std::string::npos) << r;
+    for (const auto& r : results) EXPECT_NE(r.find("closed"), std::string::npos) << r;
+    EXPECT_FALSE(env->GetGlobal<bool>("ok2"));
+    EXPECT_NE(env->GetGlobal<std::string>("err2").find("closed"), std::string::npos);
+}
+
 TEST_F(NetBindings, TcpClientFromLua) {
     net_test::LoopbackTcpServer srv;
     env->SetGlobal("port", srv.port());

@@ -210,6 +210,26 @@ TEST(TcpNetworkLoopback, UnresolvableHostFailsToConnect) {
     EXPECT_FALSE(rec.events[0].msg.empty());
 }
 
+TEST(TcpNetworkLoopback, CloseAndConnectDoNotWaitForAHangingNameLookup) {
+    Recorder rec;
+    {
+        HangingResolver resolver;
+        rec.client.SetHostPort("localhost", ClosedPort());
+        rec.client.Connect();
+        ASSERT_TRUE(resolver.WaitEntered());
+        // Connect again while the look-up hangs, then Close: neither waits for it.
+        bool returned = ReturnsWithin([&] {
+            rec.client.Connect();
+            rec.client.Close();
+        }, [&] { resolver.Release(); });
+        resolver.Release();
+        ASSERT_TRUE(returned) << "Connect or Close waited for the name look-up";
+    }
+    EXPECT_EQ(rec.client.status(), SOCKSTAT::CLOSED);
+    PumpFor([&] { rec.Pump(); }, 100);
+    for (const Event& e : rec.events) EXPECT_NE(e.result, 0) << "an abandoned look-up never connects";
+}
+
 TEST(TcpNetworkLoopback, LocalCloseReportsTheInterruptedReceiveThenTheClose) {
     LoopbackTcpServer srv;
     Recorder rec;
@@ -351,6 +371,32 @@ TEST(TcpNetworkDelivery, RaisingHandlerStopsThePassAndEveryArrayGoesBack) {
     EXPECT_EQ(StreamBufferPool::bufferCount(), 3);
     client.UpdateNetwork();
     EXPECT_EQ(got.size(), 2u) << "the third body was dropped with the pass";
+}
+
+TEST(TcpNetworkDelivery, UpdateFromInsideAHandlerDeliversOnlyWhatArrivedSince) {
+    StreamBufferPool::Clear();
+    TcpNetwork client;
+    StreamBuffer buf(64, false, true);
+    auto receive = [&](Bytes input) {
+        buf.CopyFrom(input, 0, 0, static_cast<int>(input.size()));
+        int held = static_cast<int>(input.size());
+        client.DoReceive(buf, held);
+    };
+    receive(B({0, 1, 'a', 0, 1, 'b'}));
+    std::vector<std::string> got;
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray& b) {
+        got.push_back(Str(*b));
+        if (got.back() == "a") {
+            receive(B({0, 1, 'c'}));
+            client.UpdateNetwork();  // delivers "c" only
+            client.UpdateNetwork();  // nothing new
+        }
+    };
+    client.UpdateNetwork();
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "c", "b"}));
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 3) << "every array went back once";
+    client.UpdateNetwork();
+    EXPECT_EQ(got.size(), 3u);
 }
 
 TEST(TcpNetworkDelivery, BodiesWithoutAHandlerAreDropped) {

@@ -123,6 +123,27 @@ TEST_F(LuaBehaviourTest, MaintenanceIsThrottledAcrossInstancesEvenWithoutUpdate)
     world.Frames(12, 0.05f);
     EXPECT_GT(LuaBehaviour::lastGCTime, first + 1.0f);
     EXPECT_EQ(logs.count(LogType::Exception, ""), 0);
+
+    // The maintenance steps the collector: with automatic collection stopped (and the Lua host's own
+    // maintenance held back), a finalizer runs only through it, at most once per second.
+    env->DoString(R"(
+        collectgarbage("stop")
+        collected = false
+        setmetatable({}, {__gc = function() collected = true end})
+    )");
+    auto frame = [&](float dt) {
+        XLuaManager::Instance()->gcTime = 0;
+        world.Frames(1, dt);
+    };
+    for (int i = 0; i < 200; ++i) frame(0.001f);  // 0.2 s: no maintenance due
+    EXPECT_FALSE(env->GetGlobal<bool>("collected"));
+    int runs = 0;
+    while (!env->GetGlobal<bool>("collected") && runs < 20000) {
+        frame(1.01f);
+        ++runs;
+    }
+    EXPECT_TRUE(env->GetGlobal<bool>("collected")) << "after " << runs << " maintenance runs";
+    env->DoString("collectgarbage('restart')");
 }
 
 TEST_F(LuaBehaviourTest, PointerEventsCarryTheLocalPositionAndTheOffset) {

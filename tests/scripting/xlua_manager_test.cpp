@@ -255,6 +255,25 @@ TEST_F(LuaHost, MaintenanceEveryTenSecondsOfScaledTime) {
     EXPECT_FLOAT_EQ(host->gcTime, 0.0f);
     eng.Frames(5, 1.0f / 30);
     EXPECT_NEAR(host->gcTime, 5.0f / 30, 1e-4);
+
+    // The maintenance steps the collector: with automatic collection stopped, a finalizer runs only
+    // through it, and not in frames that stay below the interval.
+    host->SafeDoString(R"(
+        collectgarbage("stop")
+        collected = false
+        setmetatable({}, {__gc = function() collected = true end})
+    )");
+    host->gcTime = 0;
+    eng.Frames(200, 0.001f);
+    EXPECT_FALSE(Env().GetGlobal<bool>("collected"));
+    int runs = 0;
+    while (!Env().GetGlobal<bool>("collected") && runs < 20000) {
+        host->gcTime = XLuaManager::gcInterval;
+        eng.Frames(1, 0.001f);
+        ++runs;
+    }
+    EXPECT_TRUE(Env().GetGlobal<bool>("collected")) << "after " << runs << " maintenance runs";
+    host->SafeDoString("collectgarbage('restart')");
 }
 
 TEST_F(LuaHost, DebuggerTextQuotesTheAddressAndNeedsANumericPort) {
@@ -270,13 +289,19 @@ TEST_F(LuaHost, DebuggerTextQuotesTheAddressAndNeedsANumericPort) {
     EXPECT_EQ(Env().GetGlobal<std::string>("dbgAddr"), "10.0.0.1') os.exit() --");
     EXPECT_EQ(Env().GetGlobal<int>("dbgPort"), 8818);
     EXPECT_EQ(Env().GetGlobal<std::string>("dbgType"), "integer");
-    for (const char* port : {"8818) os.exit(", "", "99999", "-1"}) {
+    for (const char* port : {" 8818", "8818\n", "\t8818 "}) {
+        Env().DoString("dbgPort = nil");
+        reporter->debugPort = port;
+        host->OnInit();
+        EXPECT_EQ(Env().GetGlobal<int>("dbgPort"), 8818) << port;
+    }
+    for (const char* port : {"8818) os.exit(", "", "99999", "-1", "   ", "88 18"}) {
         Env().DoString("dbgAddr = nil");
         reporter->debugPort = port;
         host->OnInit();
         EXPECT_EQ(Env().GetGlobal<lua::Ref>("dbgAddr").valid(), false) << port;
     }
-    EXPECT_EQ(log.count(LogType::Error, "port is not a number"), 4);
+    EXPECT_EQ(log.count(LogType::Error, "port is not a number"), 6);
     reporter->remoteDebug = false;
     reporter->debugPort = "8818";
     host->OnInit();
