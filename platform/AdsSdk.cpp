@@ -33,15 +33,8 @@ struct State {
     std::vector<std::pair<bool, std::string>> flagsHanded;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
-
-SdkThread& Thread() {
-    static SdkThread t;
-    return t;
-}
+State& S() { return SdkService<State>::Get().state; }
+SdkThread& Thread() { return SdkService<State>::Get().thread; }
 
 void RecordCall(const std::string& call, nlohmann::json fields) {
     fields["call"] = call;

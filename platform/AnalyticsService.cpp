@@ -8,9 +8,9 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/Engine.h"
+#include "platform/SdkThread.h"
 
 namespace platform {
 namespace {
@@ -28,6 +28,10 @@ DependencyStatus ConfiguredStatus() {
     }
     return DependencyStatus::Available;
 }
+
+// The service's own thread; joined at exit, so nothing is posted while the process winds down.
+struct NoState {};
+SdkThread& Thread() { return SdkService<NoState>::Get().thread; }
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus s) {
@@ -56,9 +60,9 @@ void AnalyticsService::ResetForTests() {
 
 void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     DependencyStatus status = ConfiguredStatus();
-    std::thread([status, continuation = std::move(continuation)]() mutable {
+    Thread().Post([status, continuation = std::move(continuation)]() mutable {
         engine::Engine::PostToMainThread([status, continuation = std::move(continuation)] { continuation(status); });
-    }).detach();
+    });
 }
 
 std::string AnalyticsService::RecordPath() {

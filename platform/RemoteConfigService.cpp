@@ -28,15 +28,8 @@ struct State {
     std::optional<std::chrono::steady_clock::time_point> lastSuccess;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
-
-SdkThread& Thread() {
-    static SdkThread t;
-    return t;
-}
+State& S() { return SdkService<State>::Get().state; }
+SdkThread& Thread() { return SdkService<State>::Get().thread; }
 
 template <class T>
 std::string Shortest(T v) {

@@ -69,6 +69,19 @@ private:
     std::thread thread_;
 };
 
+// A stand-in's state and its thread, made together on first use. The thread is declared last, so
+// at exit it is joined (its last jobs run) before the state those jobs touch is destroyed.
+template <class State>
+struct SdkService {
+    State state;
+    SdkThread thread;
+
+    static SdkService& Get() {
+        static SdkService service;
+        return service;
+    }
+};
+
 // An event of an SDK object: the host sets its handler on the main thread, the SDK raises it on
 // its own thread.
 template <class... A>

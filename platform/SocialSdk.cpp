@@ -14,10 +14,9 @@ namespace {
 std::atomic<bool> g_initialized{false};
 std::atomic<int> g_activations{0};
 
-SdkThread& Thread() {
-    static SdkThread t;
-    return t;
-}
+// The service's own thread; joined at exit, so nothing is posted while the process winds down.
+struct NoState {};
+SdkThread& Thread() { return SdkService<NoState>::Get().thread; }
 
 nlohmann::json ParamsJson(const SocialSdk::Params& p) {
     nlohmann::json o = nlohmann::json::object();
