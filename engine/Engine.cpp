@@ -54,6 +54,7 @@ struct Access {
         }
     }
     static std::vector<std::shared_ptr<Coroutine>>& Routines(MonoBehaviour* m) { return m->routines_; }
+    static const auto& Timed(MonoBehaviour* m) { return m->timed_; }
     static void Resume(MonoBehaviour* m, const std::shared_ptr<Coroutine>& c) { m->ResumeRoutine(c); }
     static void RunTimed(MonoBehaviour* m) {
         auto& w = W();
@@ -165,18 +166,11 @@ void SetObjectScene(GameObject* go, int scene) {
     for (Transform* c : go->transform()->children()) SetObjectScene(c->gameObject(), scene);
 }
 
-void CallGuarded(const Object* obj, const char* what, const std::function<void()>& fn) {
-    StackFrameScope frame(std::string(obj ? obj->TypeName() : "Object") + "." + what);
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string(e.what()));
-    } catch (...) {
-        Debug::LogException(std::string("unknown exception in ") + what);
-    }
-}
 
-void RegisterBehaviour(Behaviour* b) { W().behaviours.push_back(Handle<Behaviour>(b)); }
+void RegisterBehaviour(Behaviour* b) {
+    W().behaviours.push_back(
+        BehaviourEntry{Handle<Behaviour>(b), b, dynamic_cast<MonoBehaviour*>(b), dynamic_cast<IOnGUI*>(b)});
+}
 
 static void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -257,37 +251,47 @@ void DestroyAllObjects() {
     w.objects.clear();
 }
 
-template <class T>
-static std::vector<T*> LiveBehaviours() {
+// Drops the entries of behaviours that are gone once they are more than half of the list (never
+// during a pass over it).
+void CompactBehaviours(size_t live) {
     auto& w = W();
-    std::vector<T*> out;
-    size_t live = 0;
-    for (auto& h : w.behaviours) {
-        if (Behaviour* b = h.get()) {
-            ++live;
-            if (auto* t = dynamic_cast<T*>(b)) out.push_back(t);
-        }
-    }
-    if (live * 2 < w.behaviours.size()) {
-        w.behaviours.erase(std::remove_if(w.behaviours.begin(), w.behaviours.end(), [](auto& h) { return !h; }),
+    if (w.behaviourPasses == 0 && live * 2 < w.behaviours.size()) {
+        w.behaviours.erase(std::remove_if(w.behaviours.begin(), w.behaviours.end(), [](auto& e) { return !e.alive(); }),
                            w.behaviours.end());
     }
-    return out;
 }
 
+template <class T>
+std::vector<T*> LiveBehaviours() {
+    std::vector<T*> out;
+    out.reserve(W().behaviours.size());
+    ForEachBehaviour([&](const BehaviourEntry& e) {
+        if constexpr (std::is_same_v<T, MonoBehaviour>) {
+            if (e.mono) out.push_back(e.mono);
+        } else {
+            out.push_back(e.raw);
+        }
+    });
+    return out;
+}
+template std::vector<Behaviour*> LiveBehaviours<Behaviour>();
+template std::vector<MonoBehaviour*> LiveBehaviours<MonoBehaviour>();
+
 void RunRoutines(bool endOfFrame) {
-    auto monos = LiveBehaviours<MonoBehaviour>();
-    std::vector<Handle<MonoBehaviour>> handles(monos.begin(), monos.end());
-    for (auto& h : handles) {
-        MonoBehaviour* m = h.get();
-        if (!m || !m->gameObject() || !m->gameObject()->activeInHierarchy()) continue;
+    ForEachBehaviour([&](const BehaviourEntry& e) {
+        MonoBehaviour* m = e.mono;
+        if (!m || !m->gameObject()) return;
+        // Nothing waiting: nothing to resume or call.
+        if (Access::Routines(m).empty() && (endOfFrame || Access::Timed(m).empty())) return;
+        if (!m->gameObject()->activeInHierarchy()) return;
+        Handle<MonoBehaviour> h(m);
         auto list = Access::Routines(m);
         for (auto& c : list) {
             if (!h) break;
             if (Access::RoutineReady(c, endOfFrame)) Access::Resume(m, c);
         }
         if (!endOfFrame && h) Access::RunTimed(m);
-    }
+    });
 }
 
 void SetOpProgress(AsyncOperation* op, float p) { Access::SetProgress(op, p); }
@@ -400,11 +404,9 @@ extern void SavePrefsIfDirty();
 
 void GUI::RunPass() {
     detail::BeginGuiPass();
-    auto list = detail::LiveBehaviours<Behaviour>();
-    std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
-    for (auto& h : hs)
-        if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled())
-            if (auto* g = dynamic_cast<IOnGUI*>(b)) Access::OnGUI(b, g);
+    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
+        if (e.gui && Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::OnGUI(e.raw, e.gui);
+    });
 }
 
 void Engine::Step(float dt) {
@@ -440,29 +442,23 @@ void Engine::Step(float dt) {
         w.fixedAccum -= w.fixedDeltaTime;
         w.fixedTime += w.fixedDeltaTime;
         w.inFixedStep = true;
-        for (auto* b : detail::LiveBehaviours<Behaviour>()) {
-            Handle<Behaviour> h(b);
-            if (h && Access::Started(b) && b->isActiveAndEnabled()) Access::FixedUpdate(b);
-        }
+        detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
+            if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::FixedUpdate(e.raw);
+        });
         RunHooks(FramePhase::FixedStep);
         w.inFixedStep = false;
     }
     if (steps == maxSteps) w.fixedAccum = std::min(w.fixedAccum, static_cast<double>(w.fixedDeltaTime));
 
     RunPendingStarts();
-    {
-        auto list = detail::LiveBehaviours<Behaviour>();
-        std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
-        for (auto& h : hs) if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled()) Access::Update(b);
-    }
+    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
+        if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::Update(e.raw);
+    });
     detail::RunRoutines(false);
     RunHooks(FramePhase::AfterUpdate);
-    {
-        auto list = detail::LiveBehaviours<Behaviour>();
-        std::vector<Handle<Behaviour>> hs(list.begin(), list.end());
-        for (auto& h : hs)
-            if (Behaviour* b = h.get(); b && Access::Started(b) && b->isActiveAndEnabled()) Access::LateUpdate(b);
-    }
+    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
+        if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::LateUpdate(e.raw);
+    });
     GUI::RunPass();
     detail::RunRoutines(true);
     RunHooks(FramePhase::EndOfFrame);

@@ -24,7 +24,13 @@ std::map<int, std::shared_ptr<Application::LogCallback>>& Handlers() {
 }
 int g_nextHandler = 1;
 
-thread_local std::vector<std::string> t_frames;
+// A dispatch context: its own text, or a type and a callback name joined when a trace is made.
+struct Frame {
+    std::string text;
+    std::string_view type;
+    const char* what = nullptr;
+};
+thread_local std::vector<Frame> t_frames;
 
 }  // namespace
 
@@ -92,13 +98,22 @@ void Debug::SetEcho(bool echo) {
 std::string Debug::StackTrace() {
     std::string out;
     for (auto it = t_frames.rbegin(); it != t_frames.rend(); ++it) {
-        out += *it;
+        if (it->what) {
+            out += it->type;
+            out += ".";
+            out += it->what;
+        } else {
+            out += it->text;
+        }
         out += "\n";
     }
     return out;
 }
 
-StackFrameScope::StackFrameScope(std::string frame) { t_frames.push_back(std::move(frame)); }
+StackFrameScope::StackFrameScope(std::string frame) { t_frames.push_back(Frame{std::move(frame), {}, nullptr}); }
+StackFrameScope::StackFrameScope(std::string_view type, const char* what) {
+    t_frames.push_back(Frame{{}, type, what});
+}
 StackFrameScope::~StackFrameScope() { t_frames.pop_back(); }
 
 int Application::AddLogMessageReceived(LogCallback cb) {

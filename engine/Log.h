@@ -37,6 +37,9 @@ public:
 class StackFrameScope {
 public:
     explicit StackFrameScope(std::string frame);
+    // "type.what", put together only when a stack trace is asked for; both texts must outlive the
+    // scope (a type name and a callback name are).
+    StackFrameScope(std::string_view type, const char* what);
     ~StackFrameScope();
     StackFrameScope(const StackFrameScope&) = delete;
     StackFrameScope& operator=(const StackFrameScope&) = delete;

@@ -62,15 +62,17 @@ class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
-    Handle(T* obj) { if (obj) p_ = static_cast<Object*>(obj)->weak_from_this(); }
-    Handle(const std::shared_ptr<T>& obj) { if (obj) p_ = std::static_pointer_cast<Object>(obj); }
+    Handle(T* obj) { if (obj) Set(static_cast<Object*>(obj)->weak_from_this()); }
+    Handle(const std::shared_ptr<T>& obj) { if (obj) Set(std::static_pointer_cast<Object>(obj)); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
-    Handle(const Handle<U>& other) { if (U* o = other.get()) p_ = static_cast<Object*>(o)->weak_from_this(); }
+    Handle(const Handle<U>& other) { if (U* o = other.get()) Set(static_cast<Object*>(o)->weak_from_this()); }
 
+    // The object, or null once it is destroyed or gone. Asks the control block only whether the
+    // object still lives (no reference taken): like the raw pointer it returns, the answer holds
+    // on the thread that owns the object, until that thread next destroys something.
     T* get() const {
-        auto s = p_.lock();
-        if (!s || s->IsDestroyed()) return nullptr;
-        return static_cast<T*>(s.get());
+        if (!raw_ || p_.expired() || raw_->IsDestroyed()) return nullptr;
+        return static_cast<T*>(raw_);
     }
     std::shared_ptr<T> lock() const {
         auto s = p_.lock();
@@ -80,13 +82,24 @@ public:
     T* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool IsNull() const { return get() == nullptr; }
-    void reset() { p_.reset(); }
+    // Whether the object is gone from memory (cheaper than get(); a destroyed object still in
+    // memory is not expired).
+    bool IsExpired() const { return p_.expired(); }
+    void reset() {
+        p_.reset();
+        raw_ = nullptr;
+    }
     // Same object (both absent counts as equal).
     bool operator==(const Handle& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
 
 private:
+    void Set(std::weak_ptr<Object> p) {
+        raw_ = p.lock().get();
+        p_ = std::move(p);
+    }
     std::weak_ptr<Object> p_;
+    Object* raw_ = nullptr;  // the object p_ watches
 };
 
 // A dynamic cast through a handle.

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Serialization.h"
+
+namespace engine {
+class IOnGUI;
+}
 
 namespace engine::detail {
 
@@ -38,10 +43,20 @@ struct Hook {
     std::shared_ptr<std::function<void()>> fn;
 };
 
+// A registered behaviour with what the frame loop asks of its type, worked out once.
+struct BehaviourEntry {
+    Handle<Behaviour> handle;    // tells whether it is still alive
+    Behaviour* raw = nullptr;    // the object, valid while handle is
+    MonoBehaviour* mono = nullptr;  // the same object as a MonoBehaviour, or null
+    IOnGUI* gui = nullptr;          // its GUI callback, or null
+    bool alive() const { return !handle.IsExpired() && !raw->IsDestroyed(); }
+};
+
 struct World {
     EngineConfig cfg;
     std::map<int, std::shared_ptr<GameObject>> objects;  // keyed by id: creation order
-    std::vector<Handle<Behaviour>> behaviours;           // creation order
+    std::vector<BehaviourEntry> behaviours;              // creation order
+    int behaviourPasses = 0;  // passes over behaviours under way: the list is compacted only outside them
     std::vector<Handle<Behaviour>> startQueue;
     std::vector<Handle<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayed;
@@ -83,11 +98,50 @@ void ActivateTree(GameObject* go);                 // creation and enable callba
 void DeactivateTree(GameObject* go);               // disable callbacks for a subtree going inactive
 void DestroyGameObjectNow(GameObject* go);
 void DestroyComponentNow(Component* c);
-void CallGuarded(const Object* obj, const char* what, const std::function<void()>& fn);
+// Runs a callback of obj under its dispatch context ("Type.what"); what it throws is logged.
+template <class F>
+void CallGuarded(const Object* obj, const char* what, F&& fn) {
+    StackFrameScope frame(obj ? obj->TypeName() : std::string_view("Object"), what);
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Debug::LogException(std::string(e.what()));
+    } catch (...) {
+        Debug::LogException(std::string("unknown exception in ") + what);
+    }
+}
 void RegisterBehaviour(Behaviour* b);
 void ClearLogHandlers();
 void DestroyAllObjects();
 void RunRoutines(bool endOfFrame);
+// The registered behaviours still alive (of type T: Behaviour or MonoBehaviour), in creation order.
+template <class T>
+std::vector<T*> LiveBehaviours();
+void CompactBehaviours(size_t live);
+
+// Calls fn(entry) for each behaviour registered when the pass starts and still alive when its turn
+// comes (callbacks may create and destroy objects, and passes may nest). Behaviours made during the
+// pass wait for the next one. The entry is a copy: the list may grow under fn.
+template <class Fn>
+void ForEachBehaviour(Fn&& fn) {
+    World& w = W();
+    struct Pass {
+        World& w;
+        size_t live = 0;
+        explicit Pass(World& world) : w(world) { ++w.behaviourPasses; }
+        ~Pass() {
+            if (--w.behaviourPasses == 0) CompactBehaviours(live);
+        }
+    } pass(w);
+    const size_t n = w.behaviours.size();
+    for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
+        const BehaviourEntry& e = w.behaviours[i];
+        if (!e.alive()) continue;
+        ++pass.live;
+        BehaviourEntry copy{{}, e.raw, e.mono, e.gui};
+        fn(copy);
+    }
+}
 void SetObjectScene(GameObject* go, int scene);
 void SetOpProgress(AsyncOperation* op, float p);
 void FinishOp(AsyncOperation* op);
