@@ -46,6 +46,8 @@ public:
         srv.server().Get("/(.*)", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
         srv.Start();
     }
+    // The server's threads stop before the files and counts they read go.
+    ~ResourceServer() { srv.Stop(); }
     // Publishes an entry: its file under its digest, and its line in the manifest.
     void Publish(const std::string& name, const std::string& content) {
         std::string d = Md5(content);
