@@ -98,6 +98,14 @@ private:
         if (how == "stall") srv.Nap(60000);
         if (!found || how == "404" || (how == "once-404" && hit == 1)) {
             res.status = 404;
+        } else if (how == "endless") {
+            // Far more than the entry's size, a piece at a time, until the client gives up.
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                static const std::string piece(64 * 1024, 'z');
+                if (srv.stopping() || !sink.write(piece.data(), piece.size())) return false;
+                srv.Nap(5);
+                return true;
+            });
         } else if (how == "truncate") {
             // Promises the whole body, sends half of it and closes the connection.
             res.set_content_provider(body.size(), "application/octet-stream",
@@ -357,6 +365,18 @@ TEST_F(UpdaterTest, AHostileServerNeverGetsAFileInstalledAndRetriesEnd) {
     // wrong digest downloads, fails verification and is fetched once more.
     EXPECT_EQ(log.count(LogType::Error, "passes; giving up"), 3 * 2);
     EXPECT_GE(log.count(LogType::Error, "request timeout :"), 1);
+}
+
+TEST_F(UpdaterTest, AReplyLargerThanItsEntryIsGivenUpWhileItArrives) {
+    server.Publish("big.ab", std::string(4000, 'b'));
+    server.behaviour[Md5(std::string(4000, 'b'))] = "endless";
+    ReadServerManifestAndListAll();
+    ASSERT_TRUE(Run(updater->StartUpdate(), 20000));
+    EXPECT_EQ(log.count(LogType::Error, "the reply is larger than the 4000 bytes expected"),
+              AssetbundleUpdater::MAX_UPDATE_PASSES);
+    EXPECT_FALSE(fs::exists(Cache() + "/big.ab"));
+    eng.Frames(1);  // a request given up is dropped in the asset service's next pass
+    EXPECT_EQ(AssetBundles::AssetBundleManager::Instance()->runningRequestCount(), 0u);
 }
 
 TEST_F(UpdaterTest, WithoutAResourceAddressEveryNameFailsAndThePassesEnd) {
