@@ -114,9 +114,16 @@ engine::Routine AssetbundleUpdater::ShowOneButtonAndWait(int title, int content,
 
 engine::Routine AssetbundleUpdater::DownloadLocalServerManifest() {
     AssetBundleManager* mgr = AssetBundleManager::Instance();
-    ResourceWebRequester* request = mgr->DownloadManifestAsync(PatchManifest::kFileName);
+    // The asset service refuses a second request for a key in flight by raising.
+    ResourceWebRequester* request = nullptr;
     std::string error;
-    if (!request) {
+    try {
+        request = mgr->DownloadManifestAsync(PatchManifest::kFileName);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+    } else if (!request) {
         error = "no request was made (is the manifest base address set?)";
     } else {
         // A reply larger than any manifest is given up as it arrives.
@@ -307,7 +314,12 @@ void AssetbundleUpdater::StartDownloads() {
             same->maxBytes = std::max(same->maxBytes, maxBytes);
             continue;
         }
-        ResourceWebRequester* request = mgr->DownloadAssetBundleAsync(serverPath);
+        ResourceWebRequester* request = nullptr;
+        try {
+            request = mgr->DownloadAssetBundleAsync(serverPath);
+        } catch (const std::exception& e) {
+            Logger::LogError("Error when downloading file : " + serverPath + "\n err : " + e.what());
+        }
         if (!request) {
             hasError = true;
             AddFileToDownloadList(name);

@@ -379,6 +379,24 @@ TEST_F(UpdaterTest, AReplyLargerThanItsEntryIsGivenUpWhileItArrives) {
     EXPECT_EQ(AssetBundles::AssetBundleManager::Instance()->runningRequestCount(), 0u);
 }
 
+TEST_F(UpdaterTest, ARequestAlreadyInFlightElsewhereIsAFailedDownloadNotAnEscape) {
+    server.Publish("a.ab", "a");
+    ReadServerManifestAndListAll();
+    server.behaviour[Md5("a")] = "stall";
+    server.behaviour["manifest.bytes"] = "stall";
+    auto* mgr = AssetBundles::AssetBundleManager::Instance();
+    auto* other = mgr->DownloadAssetBundleAsync(Md5("a"));
+    auto* otherManifest = mgr->DownloadManifestAsync("manifest.bytes");
+    ASSERT_TRUE(other && otherManifest);
+    ASSERT_TRUE(Run(updater->StartUpdate()));
+    EXPECT_EQ(updater->needDownloadList, std::vector<std::string>{"a.ab"});
+    EXPECT_EQ(log.count(LogType::Error, "passes; giving up"), 1);
+    ASSERT_TRUE(Run(updater->DownloadLocalServerManifest()));
+    EXPECT_EQ(log.count(LogType::Error, "err : A request is already in flight for : manifest.bytes"), 1);
+    other->Dispose();
+    otherManifest->Dispose();
+}
+
 TEST_F(UpdaterTest, WithoutAResourceAddressEveryNameFailsAndThePassesEnd) {
     server.Publish("a.ab", "a");
     ReadServerManifestAndListAll();
