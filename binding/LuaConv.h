@@ -17,7 +17,10 @@
 //   other classes by value     a copy of a bound value type
 //
 // Check and Get leave the stack as they find it; Push leaves one value.
+#include <cmath>
+#include <limits>
 #include <map>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 
@@ -49,14 +52,34 @@ struct Conv<bool> {
     static void Push(lua_State* L, bool v) { lua_pushboolean(L, v); }
 };
 
+// An integer parameter takes a number only when it is integral and fits the parameter's type (a
+// float such as 3.0 counts as 3); anything else does not fit, and the call is refused.
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static bool Check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
+    static bool Check(lua_State* L, int i) { return Describe(L, i).empty(); }
     static T Get(lua_State* L, int i) {
-        int isInt = 0;
-        lua_Integer v = lua_tointegerx(L, i, &isInt);
-        if (!isInt) v = static_cast<lua_Integer>(lua_tonumber(L, i));
-        return static_cast<T>(v);
+        if (lua_isinteger(L, i)) return static_cast<T>(lua_tointeger(L, i));
+        return static_cast<T>(static_cast<long double>(lua_tonumber(L, i)));
+    }
+    // Empty when the value fits, else why not.
+    static std::string Describe(lua_State* L, int i) {
+        if (lua_type(L, i) != LUA_TNUMBER) return std::string("a ") + luaL_typename(L, i) + " is not a number";
+        const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+        const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+        long double v;
+        std::string text;
+        if (lua_isinteger(L, i)) {
+            v = static_cast<long double>(lua_tointeger(L, i));
+            text = std::to_string(lua_tointeger(L, i));
+        } else {
+            const lua_Number d = lua_tonumber(L, i);
+            text = std::to_string(d);
+            if (!std::isfinite(d) || std::floor(d) != d) return text + " is not an integer";
+            v = static_cast<long double>(d);
+        }
+        if (v < lo || v > hi)
+            return text + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " + (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
+        return {};
     }
     static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
 };

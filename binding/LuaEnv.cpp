@@ -71,25 +71,28 @@ std::unique_ptr<Env> Env::Create() {
     }
     lua_pushcfunction(L, &NativeSearcher);
     lua_rawseti(L, searchers, 1);
-    lua_pushlightuserdata(L, env.get());
-    lua_pushcclosure(L, &Env::Searcher, 1);
+    lua_pushcfunction(L, &Env::Searcher);
     lua_rawseti(L, searchers, 2);
     lua_pop(L, 2);
     return env;
 }
 
-Env::~Env() { Dispose(); }
+Env::~Env() {
+    // Destroyed by its own running Lua code (a script destroying its host): the state stays open
+    // until the outermost call returns, and closes when that call lets go of the machinery.
+    if (!Dispose() && core_) core_->closeWhenReleased = true;
+}
 
 int Env::Searcher(lua_State* L) {
     StackGuard guard(L);
-    auto* env = static_cast<Env*>(lua_touserdata(L, lua_upvalueindex(1)));
+    detail::EnvCore* core = detail::EnvCore::From(L);
     const char* original = luaL_checkstring(L, 1);
-    for (size_t i = 0; i < env->loaders_.size(); ++i) {
+    for (size_t i = 0; i < core->loaders.size(); ++i) {
         std::string name = original;
         std::string failure;
         std::optional<std::string> bytes = detail::CallHost(L, [&]() -> std::optional<std::string> {
             try {
-                return env->loaders_[i](name);
+                return core->loaders[i](name);
             } catch (const ScriptError& e) {
                 failure = e.what();  // raised below, once the handler has returned
                 return std::nullopt;
@@ -101,7 +104,7 @@ int Env::Searcher(lua_State* L) {
         }
         if (!bytes) continue;
         std::string chunk = "@" + name;
-        if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunk.c_str(), env->chunkMode_) != LUA_OK)
+        if (luaL_loadbufferx(L, bytes->data(), bytes->size(), chunk.c_str(), core->chunkMode) != LUA_OK)
             return luaL_error(L, "error loading module '%s' from %s:\n\t%s", original, name.c_str(), lua_tostring(L, -1));
         lua_pushlstring(L, name.data(), name.size());
         return guard.Results(2);
@@ -115,22 +118,28 @@ void Env::DoString(std::string_view text, const std::string& chunkName) {
         engine::Debug::LogWarning("Lua text ignored: the environment has been disposed");
         return;
     }
-    lua_State* L = core_->L;
-    core_->DrainUnrefs();
+    std::shared_ptr<detail::EnvCore> core = core_;  // the text may destroy this Env
+    lua_State* L = core->L;
+    core->DrainUnrefs();
     StackGuard guard(L);
     int status = luaL_loadbuffer(L, text.data(), text.size(), chunkName.c_str());
     if (status != LUA_OK) {
-        core_->lastTrace.clear();
-        core_->ThrowError(status);
+        core->lastTrace.clear();
+        core->ThrowError(status);
     }
-    core_->PCall(0, 0);
+    core->PCall(0, 0);
 }
 
 int Env::GlobalType(const char* name) {
     if (!alive()) return LUA_TNONE;
-    StackGuard guard(core_->L);
-    int t = lua_getglobal(core_->L, name);
-    lua_pop(core_->L, 1);
+    std::shared_ptr<detail::EnvCore> core = core_;
+    lua_State* L = core->L;
+    StackGuard guard(L);
+    lua_pushglobaltable(L);
+    lua_pushstring(L, name);
+    core->ProtectedGet();
+    int t = lua_type(L, -1);
+    lua_pop(L, 1);
     return t;
 }
 
@@ -152,7 +161,9 @@ Table Env::NewTable() {
     return t;
 }
 
-void Env::AddLoader(Loader loader) { loaders_.push_back(std::move(loader)); }
+void Env::AddLoader(Loader loader) {
+    if (core_) core_->loaders.push_back(std::move(loader));
+}
 
 void Env::AddBuildin(const std::string& name, lua_CFunction opener) {
     if (!alive()) return;

@@ -34,12 +34,17 @@ public:
     // conversion); a host exception raised inside comes out unchanged.
     void DoString(std::string_view text, const std::string& chunkName = "chunk");
 
+    // Global reads and writes run protected (a _G with raising metamethods): a raised error arrives
+    // as LuaException after the error conversion.
     template <class T>
     T GetGlobal(const char* name) {
         if (!alive()) return T{};
-        lua_State* L = core_->L;
+        std::shared_ptr<detail::EnvCore> core = core_;  // the call may destroy this Env
+        lua_State* L = core->L;
         StackGuard guard(L);
-        lua_getglobal(L, name);
+        lua_pushglobaltable(L);
+        lua_pushstring(L, name);
+        core->ProtectedGet();
         T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
         lua_pop(L, 1);
         return out;
@@ -47,9 +52,13 @@ public:
     template <class T>
     void SetGlobal(const char* name, const T& value) {
         if (!alive()) return;
-        StackGuard guard(core_->L);
-        Conv<std::decay_t<T>>::Push(core_->L, value);
-        lua_setglobal(core_->L, name);
+        std::shared_ptr<detail::EnvCore> core = core_;
+        lua_State* L = core->L;
+        StackGuard guard(L);
+        lua_pushglobaltable(L);
+        lua_pushstring(L, name);
+        Conv<std::decay_t<T>>::Push(L, value);
+        core->ProtectedSet();
     }
     int GlobalType(const char* name);
     Table Globals();
@@ -60,7 +69,7 @@ public:
     void AddLoader(Loader loader);
     // Which chunks the loaders' bytes may be: "t" source text only, "bt" also precompiled
     // (default). Precompiled chunks are only safe from a trusted, verified source.
-    void SetLoaderChunkMode(const char* mode) { chunkMode_ = mode; }
+    void SetLoaderChunkMode(const char* mode) { if (core_) core_->chunkMode = mode; }
     // A native module opener under the name a script requires.
     void AddBuildin(const std::string& name, lua_CFunction opener);
     // The host's steps of the error conversion: called with the error text of every Lua error
@@ -71,13 +80,13 @@ public:
     void Tick();
     void FullGc();
     // Closes the state. Refused (false, nothing happens) while Lua code of this environment runs.
+    // Destroying the Env while its Lua code runs leaves the state open until the outermost call
+    // returns.
     bool Dispose();
 
 private:
     Env() = default;
     std::shared_ptr<detail::EnvCore> core_;
-    std::vector<Loader> loaders_;
-    const char* chunkMode_ = "bt";
     static int Searcher(lua_State* L);
 };
 

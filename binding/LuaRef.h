@@ -47,6 +47,7 @@ namespace detail {
 std::shared_ptr<EnvCore> AcquireForCall(const Ref& r, const char* what);
 }  // namespace detail
 
+// Reads and writes run protected (metamethods may raise): a raised error arrives as LuaException.
 class Table : public Ref {
 public:
     Table() = default;
@@ -60,9 +61,9 @@ public:
         StackGuard guard(L);
         Push(L);
         PushKey(L, key);
-        lua_gettable(L, -2);
+        core->ProtectedGet();
         T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
-        lua_pop(L, 2);
+        lua_pop(L, 1);
         return out;
     }
     template <class K, class V>
@@ -74,8 +75,7 @@ public:
         Push(L);
         PushKey(L, key);
         Conv<std::decay_t<V>>::Push(L, value);
-        lua_settable(L, -3);
-        lua_pop(L, 1);
+        core->ProtectedSet();
     }
     // Type of the value under key (LUA_TNIL when absent).
     template <class K>
@@ -86,9 +86,9 @@ public:
         StackGuard guard(L);
         Push(L);
         PushKey(L, key);
-        lua_gettable(L, -2);
+        core->ProtectedGet();
         int t = lua_type(L, -1);
-        lua_pop(L, 2);
+        lua_pop(L, 1);
         return t;
     }
     template <class K>

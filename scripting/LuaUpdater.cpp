@@ -10,7 +10,13 @@ namespace {
 template <class Sig>
 std::function<Sig> BindGlobal(lua::Env* env, const char* name) {
     if (!env || !env->alive()) return {};
-    int t = env->GlobalType(name);
+    int t = LUA_TNIL;
+    try {
+        t = env->GlobalType(name);  // a strict _G may raise for a global that is not there
+    } catch (const lua::LuaException& e) {
+        Logger::LogError(std::string("LuaUpdater: global ") + name + " could not be read: " + e.message() + "\n" + e.stackTrace());
+        return {};
+    }
     if (t == LUA_TNIL || t == LUA_TNONE) return {};
     if (t != LUA_TFUNCTION) {
         Logger::LogWarning(std::string("LuaUpdater: global ") + name + " is not a function; not called");

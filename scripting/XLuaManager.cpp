@@ -151,6 +151,7 @@ std::optional<std::string> XLuaManager::FrameworkLoader(std::string& filepath) {
 
 void XLuaManager::SafeDoString(const std::string& scriptContent) {
     if (!luaEnv || !luaEnv->alive()) return;
+    std::shared_ptr<engine::Object> keep = shared_from_this();  // the text may destroy this host
     try {
         luaEnv->DoString(scriptContent, "chunk");
     } catch (const std::exception& e) {

@@ -190,6 +190,17 @@ void RaiseBadArgs(lua_State* L, const MemberSet& m) {
     std::abort();
 }
 
+void RaiseBadArgs(lua_State* L, const MemberSet& m, int first, int nargs) {
+    std::string why = m.overloads.empty() ? std::string() : m.overloads.front()->Mismatch(L, first, nargs);
+    if (why.empty()) RaiseBadArgs(L, m);
+    luaL_error(L, "invalid arguments to %s (%s)", m.qualifiedName.c_str(), why.c_str());
+    std::abort();
+}
+
+std::string DescribeMismatch(lua_State* L, int idx) {
+    return std::string("a ") + luaL_typename(L, idx) + " does not fit";
+}
+
 void RaiseDeadSelf(lua_State* L, const MemberSet& m) {
     luaL_error(L, "%s called on a destroyed object", m.qualifiedName.c_str());
     std::abort();

@@ -35,11 +35,19 @@ struct ClassInfo;
 // State shared by an environment and every reference made from it. References hold it weakly, so
 // after the environment is disposed they find it gone (or not alive) and do nothing.
 struct EnvCore : std::enable_shared_from_this<EnvCore> {
+    ~EnvCore();
     lua_State* L = nullptr;
     std::atomic<bool> alive{false};
     int depth = 0;  // host-initiated Lua calls in progress
     std::function<void(const std::string&)> onError;  // host steps of the error conversion
     std::string lastTrace;                            // stack trace of the last failed call
+    // The host's module loaders and the chunk mode of their bytes. They live here, not in the Env,
+    // so that a require still works after the Env went from under its own running Lua code.
+    std::vector<std::function<std::optional<std::string>(std::string&)>> loaders;
+    const char* chunkMode = "bt";
+    // Set when the Env is destroyed while its Lua code runs: the state closes when the last holder
+    // of this machinery (the outermost call in progress) lets go.
+    bool closeWhenReleased = false;
 
     std::mutex unrefMu;
     std::vector<int> pendingUnrefs;  // registry slots released by references from any thread
@@ -53,6 +61,11 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // success the results sit above the handler, which stays.
     void PCallWithHandler(int handlerIdx, int nargs, int nresults);
     static void PushTraceHandler(lua_State* L);
+    // t[k] with t and k on top of the stack, replaced by the value; and t[k] = v with t, k and v on
+    // top, all three popped. Both run protected and count as Lua running: an error raised by a
+    // metamethod arrives as LuaException after the error conversion.
+    void ProtectedGet();
+    void ProtectedSet();
     // Turns the error value on top of the stack into a thrown exception (never returns).
     [[noreturn]] void ThrowError(int status);
 
@@ -88,6 +101,8 @@ struct Invoker {
     // Converts, calls and pushes the results; returns the result count, or kBadArgs / kDeadSelf
     // when an argument does not convert (nothing is pushed then).
     virtual int Invoke(lua_State* L, int first, int nargs) const = 0;
+    // Why the arguments do not fit ("argument #2: ..."), or empty when they do.
+    virtual std::string Mismatch(lua_State* L, int first, int nargs) const { return {}; }
     static constexpr int kBadArgs = -1;
     static constexpr int kDeadSelf = -2;
 };
@@ -138,6 +153,10 @@ std::exception_ptr ToHostException(lua_State* L, int idx);
 
 // Raises the invalid-arguments error of a member (never returns).
 [[noreturn]] void RaiseBadArgs(lua_State* L, const MemberSet& m);
+// The same, naming the first argument that does not fit the first overload.
+[[noreturn]] void RaiseBadArgs(lua_State* L, const MemberSet& m, int first, int nargs);
+// What is wrong with a value given for a parameter of the named kind, for the error text.
+std::string DescribeMismatch(lua_State* L, int idx);
 [[noreturn]] void RaiseDeadSelf(lua_State* L, const MemberSet& m);
 [[noreturn]] void RaiseUnbound(lua_State* L, const char* typeName);
 

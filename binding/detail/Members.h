@@ -153,6 +153,42 @@ struct Overload final : Invoker {
         }
     }
 
+    std::string Mismatch(lua_State* L, int first, int nargs) const override {
+        int shift = 0;
+        if constexpr (kHasSelf) {
+            if (nargs < 1) return "no object: call it with ':'";
+            ObjectBox* b = ToBox(L, first);
+            if (!b || (!b->isNull() && !CastBox<Self>(b))) return "the object is not of this class: call it with ':'";
+            ++first;
+            --nargs;
+            shift = 1;
+        }
+        std::string why;
+        MismatchArgs(L, first, nargs, why, std::index_sequence_for<Ps...>{});
+        if (why.empty() && !kHasRest)
+            for (int k = N; k < nargs; ++k)
+                if (!IsNilOrNone(L, first + k))
+                    return "argument #" + std::to_string(k + 1 + shift) + " is one too many: it takes " + std::to_string(N);
+        if (!why.empty()) why = "argument #" + why;
+        (void)shift;
+        return why;
+    }
+    template <size_t... I>
+    static void MismatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, [[maybe_unused]] int nargs,
+                             std::string& why, std::index_sequence<I...>) {
+        ((why.empty() && !MatchOne<I, Ps>(L, first, nargs)
+              ? (void)(why = std::to_string(I + 1 + (kHasSelf ? 1 : 0)) + ": " +
+                             (static_cast<int>(I) >= nargs ? std::string("missing") : DescribeParam<Ps>(L, first + static_cast<int>(I))))
+              : (void)0),
+         ...);
+    }
+    template <class P>
+    static std::string DescribeParam(lua_State* L, int idx) {
+        using C = typename Param<P>::C;
+        if constexpr (requires { Conv<C>::Describe(L, idx); }) return Conv<C>::Describe(L, idx);
+        else return DescribeMismatch(L, idx);
+    }
+
     template <size_t I, class P>
     bool GetOne(lua_State* L, int first, int nargs, typename Param<P>::Storage& s) const {
         int i = static_cast<int>(I);
@@ -213,6 +249,10 @@ struct Overload final : Invoker {
             ++first;
             --nargs;
         }
+        // Arguments past the last parameter are refused, as they are when overloads are matched.
+        if (!kHasRest)
+            for (int k = N; k < nargs; ++k)
+                if (!IsNilOrNone(L, first + k)) return kBadArgs;
         std::tuple<typename Param<Ps>::Storage...> st;
         if (!GetAll(L, first, nargs, st, std::index_sequence_for<Ps...>{})) return kBadArgs;
         auto call = [&]() -> decltype(auto) {

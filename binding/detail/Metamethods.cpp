@@ -24,11 +24,11 @@ int Dispatch(lua_State* L, const MemberSet* m, int first) {
     } else {
         for (const auto& o : m->overloads)
             if (o->Match(L, first, nargs)) { chosen = o.get(); break; }
-        if (!chosen) RaiseBadArgs(L, *m);
+        if (!chosen) RaiseBadArgs(L, *m, first, nargs);
     }
     int rc = chosen->Invoke(L, first, nargs);
     if (rc == Invoker::kDeadSelf) RaiseDeadSelf(L, *m);
-    if (rc < 0) RaiseBadArgs(L, *m);
+    if (rc < 0) RaiseBadArgs(L, *m, first, nargs);
     return guard.Results(rc);
 }
 

@@ -24,6 +24,43 @@ int TraceHandler(lua_State* L) {
 }
 }  // namespace
 
+namespace {
+// The bodies of the protected table accesses: t, k -> t, k, t[k]; and t, k, v -> t.
+int GetTableOf(lua_State* L) {
+    StackGuard guard(L);
+    lua_pushvalue(L, 2);
+    lua_gettable(L, 1);
+    return guard.Results(1);
+}
+int SetTableOf(lua_State* L) {
+    StackGuard guard(L, -2);
+    lua_settable(L, 1);
+    return 0;
+}
+}  // namespace
+
+void EnvCore::ProtectedGet() {
+    StackGuard guard(L, -1);
+    lua_pushcfunction(L, GetTableOf);
+    lua_insert(L, -3);
+    PCall(2, 1);
+}
+
+void EnvCore::ProtectedSet() {
+    StackGuard guard(L, -3);
+    lua_pushcfunction(L, SetTableOf);
+    lua_insert(L, -4);
+    PCall(3, 0);
+}
+
+EnvCore::~EnvCore() {
+    if (closeWhenReleased && L) {
+        alive = false;
+        lua_close(L);
+        L = nullptr;
+    }
+}
+
 bool IsLuaUnwind() {
     const std::type_info* t = abi::__cxa_current_exception_type();
     return t && std::string_view(t->name()) == "P11lua_longjmp";

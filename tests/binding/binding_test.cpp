@@ -272,6 +272,91 @@ TEST_F(Binding, DisposeIsRefusedWhileLuaRuns) {
     EXPECT_TRUE(env->Dispose());
 }
 
+TEST_F(Binding, RaisingMetamethodsOnHostLookupsAreLuaErrorsAndCountAsLuaRunning) {
+    bool sawRunning = false, disposeRefused = false;
+    lua::Env* e = env.get();
+    env->SetGlobal("probe", std::function<void()>([&] {
+        sawRunning = e->running();
+        disposeRefused = !e->Dispose();
+    }));
+    env->DoString(R"(
+        strict = setmetatable({}, {__index = function(_, k) probe() error("no field " .. k) end,
+                                   __newindex = function(_, k) error("read-only " .. k) end})
+        setmetatable(_G, {__index = function(_, k) error("undefined global " .. k) end,
+                          __newindex = function(_, k) error("assignment to undeclared " .. k) end})
+    )");
+    auto strict = env->GetGlobal<lua::Table>("strict");
+    ASSERT_TRUE(strict.valid());
+    struct Case { const char* what; std::function<void()> run; const char* error; };
+    const Case cases[] = {
+        {"GetGlobal", [&] { env->GetGlobal<int>("missing"); }, "undefined global missing"},
+        {"GlobalType", [&] { env->GlobalType("missing"); }, "undefined global missing"},
+        {"SetGlobal", [&] { env->SetGlobal("fresh", 1); }, "assignment to undeclared fresh"},
+        {"Table::Get", [&] { strict.Get<int>("a"); }, "no field a"},
+        {"Table::TypeOf", [&] { strict.TypeOf("b"); }, "no field b"},
+        {"Table::Has", [&] { strict.Has("c"); }, "no field c"},
+        {"Table::Set", [&] { strict.Set("d", 1); }, "read-only d"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.what << " did not raise";
+        } catch (const lua::LuaException& ex) {
+            EXPECT_NE(ex.message().find(c.error), std::string::npos) << c.what << ": " << ex.message();
+        }
+    }
+    EXPECT_TRUE(sawRunning) << "a metamethod of a host look-up is Lua running";
+    EXPECT_TRUE(disposeRefused);
+    // The environment goes on.
+    env->DoString("rawset(_G, 'after', 2)");
+    EXPECT_EQ(env->GetGlobal<int>("after"), 2);
+}
+
+TEST(BindingLifetime, AnEnvDestroyedByItsOwnLuaCodeStaysOpenUntilTheOutermostCallReturns) {
+    engine::testing::ScopedEngine eng;
+    std::unique_ptr<lua::Env> env = lua::Env::Create();
+    env->AddLoader([](std::string& name) -> std::optional<std::string> {
+        if (name != "late") return std::nullopt;
+        return std::string("return 42");
+    });
+    env->SetGlobal("destroyHost", std::function<void()>([&] { env.reset(); }));
+    lua::Table kept = env->NewTable();
+    lua::Env* raw = env.get();
+    raw->DoString("destroyHost() value = require('late') collectgarbage()");
+    EXPECT_EQ(env, nullptr);
+    EXPECT_FALSE(kept.alive()) << "closed once the outermost call returned";
+    EXPECT_EQ(kept.Get<int>("x"), 0);
+}
+
+TEST_F(Binding, ExtraArgumentsAreRefusedWithOneOverloadOrMany) {
+    std::string one = Fails("local c = CS.Test.Counter() c:Twice(1)");
+    EXPECT_NE(one.find("invalid arguments to Test.Counter.Twice"), std::string::npos) << one;
+    EXPECT_NE(one.find("argument #2 is one too many"), std::string::npos) << one;
+    std::string many = Fails("local c = CS.Test.Counter() c:Add(1, 2)");
+    EXPECT_NE(many.find("invalid arguments to Test.Counter.Add"), std::string::npos) << many;
+    EXPECT_NE(Fails("CS.Test.Counter.Note('a', 'b')").find("invalid arguments to Test.Counter.Note"), std::string::npos);
+    // Trailing nils are omitted arguments, not extra ones.
+    env->DoString("local c = CS.Test.Counter() c:Add(2, nil) twice = c:Twice(nil)");
+    EXPECT_EQ(env->GetGlobal<int>("twice"), 4);
+}
+
+TEST_F(Binding, IntegerParametersTakeOnlyIntegralNumbersThatFit) {
+    struct Case { const char* code; const char* error; };
+    const Case refused[] = {
+        {"CS.Test.Counter():Add(4294967297)", "argument #2: 4294967297 does not fit a 32-bit signed integer"},
+        {"CS.Test.Counter():Add(2.5)", "is not an integer"},
+        {"CS.Test.Counter():Add(0/0)", "is not an integer"},
+        {"CS.Test.Counter():Add(1e300)", "does not fit a 32-bit signed integer"},
+        {"CS.Test.Counter.Sum({1, 2.5})", "invalid arguments to Test.Counter.Sum"},
+    };
+    for (const Case& c : refused) {
+        std::string e = Fails(c.code);
+        EXPECT_NE(e.find(c.error), std::string::npos) << c.code << ": " << e;
+    }
+    env->DoString("local c = CS.Test.Counter() c:Add(3.0) c:Add(-2147483648) c:Add(2147483647) v = c.value");
+    EXPECT_EQ(env->GetGlobal<int64_t>("v"), 2);
+}
+
 TEST_F(Binding, LoaderHookRunsBeforeLuaSearchers) {
     std::vector<std::string> asked;
     env->AddLoader([&](std::string& name) -> std::optional<std::string> {
