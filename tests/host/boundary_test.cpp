@@ -626,10 +626,6 @@ struct ClassGap {
     const char* reason;
 };
 const ClassGap kMissingClasses[] = {
-    {"XLuaHelper", "the helpers that make host collections and delegates for scripts are not built yet"},
-    {"XLuaMessenger", "the script message hub is not built yet"},
-    {"MessageName", "the message-name constants come with the script message hub, not built yet"},
-    {"ParticleColorState", "the particle colour state group is not built yet"},
     {"BaseChannel", "the device SDK channel is not built yet"},
     {"GameSDK", "the device SDK facade is not built yet"},
     {"AppReview", "the store review prompt is not built yet"},
