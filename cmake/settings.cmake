@@ -18,6 +18,18 @@ set(GLYPH_DES_IV "C4A1E97B3F56D20A" CACHE STRING "Default DES initialisation vec
 set(GLYPH_AES_KEY "TileQuestBoard_Brambles_Lattice7" CACHE STRING "Default AES key of the script text cipher (32 characters)")
 set(GLYPH_AES_IV "Tamblyre:Oxvilde" CACHE STRING "Default AES initialisation vector of the script text cipher (16 characters)")
 
+# Device SDK channel and web pages: the Android call-bridge class and its request entry, the
+# development channel's and the fallback channel's addresses, the feedback form's host and the
+# user id the privacy page is handed.
+set(GLYPH_CALL_BRIDGE_CLASS "io.quillmoor.bridge.CallBridge" CACHE STRING "Android class of the native call bridge")
+set(GLYPH_CALL_BRIDGE_ENTRY "callNative" CACHE STRING "Static request entry of the native call bridge")
+set(GLYPH_ADAPTOR_HOST "http://127.0.0.1:8080/" CACHE STRING "Default host of the fallback channel")
+set(GLYPH_DEV_STARTUP_URL "http://127.0.0.1:8080/startup" CACHE STRING "Start-up address of the development channel")
+set(GLYPH_DEV_RESOURCE_URL "http://127.0.0.1:8080/resource/" CACHE STRING "Resource address of the development channel")
+set(GLYPH_DEV_DOWNLOAD_URL "http://127.0.0.1:8080/download/{0}" CACHE STRING "Game download address of the development channel ({0}: app version)")
+set(GLYPH_FEEDBACK_HOST "127.0.0.1" CACHE STRING "Host of the feedback endpoint http://<host>:9877/feedback")
+set(GLYPH_PRIVACY_USER_ID "Wm4Tq7Lp2Xs9Rv3Bn6Yc8Hd1Kf5G" CACHE STRING "User id handed to the privacy page")
+
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.cpp @ONLY)
 
 # Largest image the engine decodes (PNG files from bundles and scripts); larger ones are refused

@@ -12,4 +12,13 @@ extern const char* const kDesKeyHex;
 extern const char* const kDesIvHex;
 extern const char* const kAesKey;
 extern const char* const kAesIv;
+// Device SDK channel and web pages.
+extern const char* const kCallBridgeClass;  // Android class of the native call bridge
+extern const char* const kCallBridgeEntry;  // its static request entry
+extern const char* const kAdaptorHost;      // fallback channel
+extern const char* const kDevStartUpUrl;    // development channel
+extern const char* const kDevResourceUrl;
+extern const char* const kDevDownloadUrl;   // format text, {0} the app version
+extern const char* const kFeedbackHost;     // http://<host>:9877/feedback
+extern const char* const kPrivacyUserId;
 }  // namespace build_settings

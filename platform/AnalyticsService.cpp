@@ -1,15 +1,13 @@
 #include "platform/AnalyticsService.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/DeviceRecord.h"
 #include "platform/SdkThread.h"
 
 namespace platform {
@@ -65,36 +63,21 @@ void AnalyticsService::CheckAndFixDependenciesAsync(std::function<void(Dependenc
     });
 }
 
-std::string AnalyticsService::RecordPath() {
-    const std::string& dir = engine::Application::persistentDataPath();
-    return dir.empty() ? std::string() : dir + "/analytics.jsonl";
-}
+std::string AnalyticsService::RecordPath() { return RecordFilePath("analytics.jsonl"); }
 
 void AnalyticsService::Record(const std::string& kind, nlohmann::json fields) {
-    nlohmann::json line = nlohmann::json::object();
-    line["kind"] = kind;
-    line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
-    for (auto& [k, v] : fields.items()) line[k] = v;
+    // Said once per folder, outside the record lock: a warning does not come back here as a crash report.
+    static std::mutex reportedMutex;
+    static std::string reportedPath;
+    if (AppendRecord("analytics.jsonl", kind, fields)) return;
     std::string path = RecordPath();
     if (path.empty()) return;
-    bool firstFailure = false;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::app);
-        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        out.close();
-        static std::string reportedPath;  // the folder whose failure was said
-        if (!out && reportedPath != path) {
-            reportedPath = path;
-            firstFailure = true;
-        }
+        std::lock_guard<std::mutex> lock(reportedMutex);
+        if (reportedPath == path) return;
+        reportedPath = path;
     }
-    // Said once, outside the lock: a warning does not come back here as a crash report.
-    if (firstFailure)
-        engine::Debug::LogWarning("Analytics: cannot append to " + path + "; records and crash reports are not kept");
+    engine::Debug::LogWarning("Analytics: cannot append to " + path + "; records and crash reports are not kept");
 }
 
 void AnalyticsService::RecordException(const std::string& type, const std::string& message) {

@@ -1,0 +1,22 @@
+// Lua bindings of the store's update and review dialogs (CS.UpdateMono, CS.AppReview).
+#include "sdk/StoreUpdate.h"
+#include "sdk/SdkBindings.h"
+#include "binding/LuaEnv.h"
+
+namespace sdk_bindings {
+
+void BindUpdateMonoClass() {
+    lua::Class<UpdateMono>("UpdateMono")
+        .Base<engine::MonoBehaviour>()
+        .Singleton()
+        .Method("StartFlexibleUpdate", &UpdateMono::StartFlexibleUpdate)
+        .Method("StartImmediateUpdate", &UpdateMono::StartImmediateUpdate)
+        .ReadOnly("UpdateEnable", &UpdateMono::UpdateEnable)
+        .Field("OnGetUppdateInfo", &UpdateMono::OnGetUppdateInfo);
+}
+
+void BindAppReviewClass() {
+    lua::Class<AppReview>("AppReview").Base<engine::MonoBehaviour>().Method("OpenReview", &AppReview::OpenReview);
+}
+
+}  // namespace sdk_bindings
