@@ -13,6 +13,7 @@
 #include "platform/PlatformModule.h"
 #include "scripting/ScriptingModule.h"
 #include "ui/UiModule.h"
+#include "sdk/SdkModule.h"
 
 namespace host {
 
@@ -29,6 +30,7 @@ constexpr Module kModules[] = {
     {"ads", &RegisterAds, &BindAds},
     {"ui", &RegisterUi, &BindUi},
     {"localization", &RegisterLocalization, &BindLocalization},
+    {"sdk", &RegisterSdk, &BindSdk},
     {"launch", &RegisterLaunch, &BindLaunch},
 };
 

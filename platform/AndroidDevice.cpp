@@ -10,7 +10,6 @@
 #include <optional>
 #include <thread>
 
-#include "core/BuildSettings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/DeviceRecord.h"
@@ -27,6 +26,7 @@ struct DeviceState {
     std::string country = "US";
     JavaObjectPtr activity;
     JavaObjectPtr makerSdk;
+    std::string bridgeClass, bridgeEntry;  // kept across resets: the host's settings
 };
 DeviceState& State() {
     static DeviceState s;
@@ -157,25 +157,37 @@ void EngineMessages::Send(std::string objectName, std::string method, std::strin
 
 // ---- Android side ----
 
+void AndroidDevice::SetCallBridge(std::string className, std::string entry) {
+    std::lock_guard<std::mutex> lock(State().mu);
+    State().bridgeClass = std::move(className);
+    State().bridgeEntry = std::move(entry);
+}
+
 void AndroidDevice::Install() {
-    if (!AndroidInterop::HasClass(build_settings::kCallBridgeClass)) {
-        AndroidInterop::DefineStaticMethod(build_settings::kCallBridgeClass, build_settings::kCallBridgeEntry, BridgeRequest);
-        AndroidInterop::DefineStaticMethod(build_settings::kCallBridgeClass, "ConvertBoolean", [](const JavaArgs& a) {
+    std::string bridgeClass, bridgeEntry;
+    {
+        std::lock_guard<std::mutex> lock(State().mu);
+        bridgeClass = State().bridgeClass;
+        bridgeEntry = State().bridgeEntry;
+    }
+    if (!bridgeClass.empty() && !AndroidInterop::HasClass(bridgeClass)) {
+        AndroidInterop::DefineStaticMethod(bridgeClass, bridgeEntry, BridgeRequest);
+        AndroidInterop::DefineStaticMethod(bridgeClass, "ConvertBoolean", [](const JavaArgs& a) {
             JavaValue v = Unbox(a);
             if (auto* b = std::get_if<bool>(&v)) return JavaValue{*b};
             throw AndroidJavaException("java.lang.ClassCastException: not a Boolean");
         });
-        AndroidInterop::DefineStaticMethod(build_settings::kCallBridgeClass, "ConvertInt", [](const JavaArgs& a) {
+        AndroidInterop::DefineStaticMethod(bridgeClass, "ConvertInt", [](const JavaArgs& a) {
             JavaValue v = Unbox(a);
             if (auto* i = std::get_if<int32_t>(&v)) return JavaValue{*i};
             throw AndroidJavaException("java.lang.ClassCastException: not an Integer");
         });
-        AndroidInterop::DefineStaticMethod(build_settings::kCallBridgeClass, "ConvertString", [](const JavaArgs& a) {
+        AndroidInterop::DefineStaticMethod(bridgeClass, "ConvertString", [](const JavaArgs& a) {
             JavaValue v = Unbox(a);
             if (auto* s = std::get_if<std::string>(&v)) return JavaValue{*s};
             throw AndroidJavaException("java.lang.ClassCastException: not a String");
         });
-        AndroidInterop::DefineStaticMethod(build_settings::kCallBridgeClass, "fromObject2Json", [](const JavaArgs& a) {
+        AndroidInterop::DefineStaticMethod(bridgeClass, "fromObject2Json", [](const JavaArgs& a) {
             if (a.empty()) return JavaValue{std::string("null")};
             if (auto* o = std::get_if<JavaObjectPtr>(&a[0]); o && *o) {
                 JavaValue v = (*o)->Get("value");

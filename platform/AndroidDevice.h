@@ -58,6 +58,9 @@ public:
     static constexpr const char* kMakerSdkClass = "com.game.plinth.GameSDK";  // static "instance"
     static constexpr const char* kLocaleClass = "java.util.Locale";
 
+    // The Android class name of the native call bridge and its static request entry (the host's
+    // build settings; the sdk folder sets them when the host is installed).
+    static void SetCallBridge(std::string className, std::string entry);
     // Defines the Java classes above and the call bridge when they are missing; what exists stays.
     static void Install();
 

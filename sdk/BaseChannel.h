@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "sdk/GameChannelTypes.h"
 
 namespace GameChannel {

@@ -1,10 +1,8 @@
 // Lua bindings of the Android call bridge: the request builder, the bridge helpers and the
 // answer receivers (CS.GameChannel.Request, CS.GameChannel.CallBridge, ...).
 #include "sdk/CallBridge.h"
-#include "sdk/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
-namespace sdk_bindings {
 using namespace GameChannel;
 
 namespace {
@@ -21,7 +19,7 @@ ParamValue FromArg(const FormatArg& a) {
 }
 }  // namespace
 
-void BindCallBridgeClasses() {
+static void BindRequestAndBridgeClasses() {
     lua::Class<Request::Callback>("GameChannel.Request.Callback")
         .Ctor<>()
         .Field("name", &Request::Callback::name)
@@ -55,4 +53,6 @@ void BindCallBridgeClasses() {
         .Method("CallBack", &IOSCallBackBridge::CallBack);
 }
 
-}  // namespace sdk_bindings
+void BindCallBridgeClasses() {
+    BindRequestAndBridgeClasses();
+}

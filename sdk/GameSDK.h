@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "core/MonoSingleton.h"
 #include "core/Singleton.h"
 #include "sdk/BaseChannel.h"

@@ -7,8 +7,6 @@
 #include "engine/Log.h"
 #include "engine/Serialization.h"
 
-GLYPH_REGISTER_COMPONENT(IAPManager);
-GLYPH_REGISTER_COMPONENT(InitializeUnityServices);
 
 namespace {
 

@@ -1,13 +1,11 @@
 // Lua bindings of purchases: the purchase manager, the services start and the purchase library's
 // records that reach the scripts (CS.IAPManager, CS.Purchasing.Product, ...).
 #include "sdk/IAPManager.h"
-#include "sdk/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
-namespace sdk_bindings {
 using namespace platform;
 
-void BindPurchaseClasses() {
+static void BindPurchaseLibraryClasses() {
     lua::Enum<ProductType>("Purchasing.ProductType")
         .Value("Consumable", ProductType::Consumable)
         .Value("NonConsumable", ProductType::NonConsumable)
@@ -36,7 +34,7 @@ void BindPurchaseClasses() {
         .Method("getExpireDate", &SubscriptionInfo::getExpireDate);
 }
 
-void BindIAPManagerClass() {
+static void BindIAPManagerClass() {
     lua::Class<IAPManager>("IAPManager")
         .Base<engine::MonoBehaviour>()
         .Singleton()
@@ -56,4 +54,7 @@ void BindIAPManagerClass() {
         .Field("environment", &InitializeUnityServices::environment);
 }
 
-}  // namespace sdk_bindings
+void BindIAPManagerClasses() {
+    BindPurchaseLibraryClasses();
+    BindIAPManagerClass();
+}

@@ -6,7 +6,6 @@
 #include "platform/AndroidDevice.h"
 #include "platform/Permission.h"
 
-GLYPH_REGISTER_COMPONENT(AndroidPermission);
 
 void AndroidPermission::Start() { platform::Permission::RequestUserPermission(kPostNotifications); }
 

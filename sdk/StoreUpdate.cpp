@@ -1,12 +1,10 @@
 #include "sdk/StoreUpdate.h"
 
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Serialization.h"
 #include "platform/AndroidDevice.h"
 
-GLYPH_REGISTER_COMPONENT(UpdateMono);
-GLYPH_REGISTER_COMPONENT(AppReview);
 
 void UpdateMono::Start() { StartCoroutine(CheckForUpdate()); }
 

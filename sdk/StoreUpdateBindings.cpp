@@ -1,11 +1,8 @@
 // Lua bindings of the store's update and review dialogs (CS.UpdateMono, CS.AppReview).
 #include "sdk/StoreUpdate.h"
-#include "sdk/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
-namespace sdk_bindings {
-
-void BindUpdateMonoClass() {
+static void BindUpdateMonoClass() {
     lua::Class<UpdateMono>("UpdateMono")
         .Base<engine::MonoBehaviour>()
         .Singleton()
@@ -15,8 +12,11 @@ void BindUpdateMonoClass() {
         .Field("OnGetUppdateInfo", &UpdateMono::OnGetUppdateInfo);
 }
 
-void BindAppReviewClass() {
+static void BindAppReviewClass() {
     lua::Class<AppReview>("AppReview").Base<engine::MonoBehaviour>().Method("OpenReview", &AppReview::OpenReview);
 }
 
-}  // namespace sdk_bindings
+void BindStoreUpdateClasses() {
+    BindUpdateMonoClass();
+    BindAppReviewClass();
+}

@@ -7,15 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BuildSettings.h"
-#include "core/Format.h"
+#include "engine/Format.h"
 #include "core/GameUtility.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Serialization.h"
 #include "engine/WebRequest.h"
+#include "localization/Localization.h"
 
-GLYPH_REGISTER_COMPONENT(feedBackWebView);
-GLYPH_REGISTER_COMPONENT(privacyPolicyWebView);
 
 std::string feedBackData::ToJson() const {
     nlohmann::ordered_json j;
@@ -94,11 +93,7 @@ std::string DefaultsText(const feedBackData& data) {
 
 std::string FeedbackEndpoint() { return std::string("http://") + build_settings::kFeedbackHost + ":9877/feedback"; }
 
-std::string CurrentLanguageName() {
-    // Until the localization service is part of the host: the saved choice, else the system's.
-    std::string saved = engine::PlayerPrefs::GetString("Localization.CurrentLanguage", "");
-    return saved.empty() ? engine::Application::systemLanguage() : saved;
-}
+std::string CurrentLanguageName() { return Localization::Localization::Instance()->CurrentLanguage(); }
 
 std::string BlanksEncoded(std::string text) {
     std::string out;

@@ -1,11 +1,8 @@
 // Lua bindings of the feedback and privacy pages (CS.feedBackWebView, CS.privacyPolicyWebView).
 #include "sdk/WebPages.h"
-#include "sdk/SdkBindings.h"
 #include "binding/LuaEnv.h"
 
-namespace sdk_bindings {
-
-void BindWebPageClasses() {
+static void BindWebPageClasses() {
     lua::Class<privacyPolicyWebView>("privacyPolicyWebView")
         .Base<engine::MonoBehaviour>()
         .Method("openPrivacy", &privacyPolicyWebView::openPrivacy)
@@ -23,4 +20,6 @@ void BindWebPageClasses() {
         .Field("requestUrl", &feedBackWebView::requestUrl);
 }
 
-}  // namespace sdk_bindings
+void BindWebPagesClasses() {
+    BindWebPageClasses();
+}

@@ -29,6 +29,7 @@ const FolderProbe kFolders[] = {
     {"ads", "CS.EventAnalyze"},
     {"ui", "CS.UIRichText"},
     {"localization", "CS.Localization.Localization"},
+    {"sdk", "CS.GameChannel.GameSDK"},
     {"launch", "CS.GameLaunch"},
 };
 

@@ -58,6 +58,11 @@ protected:
         return env->GetGlobal<T>("__result");
     }
     void Run(const std::string& code) { env->DoString(code); }
+    // The error text a statement raises in the calling script (empty when it raises none).
+    std::string Raises(const std::string& code) {
+        env->DoString("local ok, e = pcall(function() " + code + " end) __err = ok and '' or tostring(e)");
+        return env->GetGlobal<std::string>("__err");
+    }
 
     // The device records of one kind, oldest first.
     std::vector<nlohmann::json> Records(const std::string& kind) {

@@ -43,7 +43,7 @@ TEST_F(SdkTest, CallsThatNeedAChannelRaiseWithoutOne) {
     Run("sdk = CS.GameChannel.GameSDK.instance sdk:Init('none')");
     for (const char* call : {"sdk:InitSDK(function() end)", "sdk:StartDownloadGame('1', '2', '3', 'dev')",
                              "sdk:InstallGame(function() end, function() end)"})
-        EXPECT_NE(Fails(call).find("there is no channel"), std::string::npos) << call;
+        EXPECT_NE(Raises(call).find("there is no channel"), std::string::npos) << call;
     EXPECT_TRUE(Get<bool>("sdk:GetChannel() == nil"));
     EXPECT_FALSE(Get<bool>("sdk:IsGooglePlay()"));
     EXPECT_EQ(Get<std::string>("sdk:GetStartUpURL()"), "");
@@ -196,7 +196,9 @@ TEST_F(SdkTest, EveryBoundaryMemberIsReachableUnderItsName) {
     EXPECT_TRUE(Get<bool>("sdk.onUserAction ~= nil and sdk.onPayAction ~= nil"));
     EXPECT_EQ(Get<std::string>("ch:GetCompanyName() .. '|' .. ch:GetiOSManualProvisioningProfileID() .. '|' .. #ch:GetUnityPlugins()"),
               "QuillmoorGames|please override|0");
-    EXPECT_TRUE(Get<bool>("CS.AppReview.OpenReview ~= nil and CS.privacyPolicyWebView.openPrivacy ~= nil"));
+    Run("go = CS.Engine.GameObject('boundary') review = go:AddComponent(typeof(CS.AppReview)) "
+        "privacy = go:AddComponent(typeof(CS.privacyPolicyWebView))");
+    EXPECT_TRUE(Get<bool>("review.OpenReview ~= nil and privacy.openPrivacy ~= nil and privacy.Url ~= nil"));
     EXPECT_NE(Fails("sdk:GetImei()").find("no member"), std::string::npos);
     EXPECT_NE(Fails("ch:CallNativeApi('a', '{}')").find("no member"), std::string::npos);
 }
