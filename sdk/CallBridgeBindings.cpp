@@ -34,7 +34,6 @@ static void BindRequestAndBridgeClasses() {
         })
         .Method("AndroidCallback", [](Request& r, const Request::Callback& cb) { return r.AndroidCallback(cb).shared_from_this(); })
         .Static("createParamStr", [](const std::string& name, const FormatArg& value) { return Request::createParamStr(name, FromArg(value)); })
-        .Method("ToJson", &Request::ToJson)
         .Field("name", &Request::name)
         .ReadOnly("args", &Request::args);
     lua::Class<CallBridge>("GameChannel.CallBridge")
