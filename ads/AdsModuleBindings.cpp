@@ -5,10 +5,12 @@ void BindBaseADClasses();
 void BindEventAnalyzeClasses();
 void BindFireBaseMonoClasses();
 void BindGoogleMobileAdsMonoClasses();
+void BindFaceBookMonoClasses();
 
 void BindAds() {
     BindBaseADClasses();
     BindGoogleMobileAdsMonoClasses();
     BindFireBaseMonoClasses();
+    BindFaceBookMonoClasses();
     BindEventAnalyzeClasses();
 }

@@ -140,11 +140,13 @@ public:
         Add(info_.metas, name, detail::MakeStatic(std::move(f), std::tuple<>{}));
         return *this;
     }
-    // Static Instance and Startup of a component singleton, or the static instance of a plain one.
+    // Static Instance and Startup of a component singleton (Startup also on the instance), or the
+    // static instance of a plain one.
     Class& Singleton() {
         if constexpr (requires { T::Instance(); }) {
             StaticProperty("Instance", [] { return T::Instance(); });
             Static("Startup", [] { T::Instance()->Startup(); });
+            Method("Startup", [](T& self) { self.Startup(); });  // also called on Instance itself
         } else {
             StaticProperty("instance", [] { return T::instance(); });
         }

@@ -3,6 +3,9 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Mathf.h"
+#include "engine/Resources.h"
+#include "engine/Texture.h"
 #include "engine/Serialization.h"
 #include "binding/LuaEnv.h"
 #include "binding/detail/Core.h"  // IsNull reads the box itself: a destroyed object has no live pointer
@@ -336,6 +339,32 @@ static void BindSceneManagerClass() {
         .Static("MoveGameObjectToScene", &SceneManager::MoveGameObjectToScene);
 }
 
+static void BindResourcesClass() {
+    lua::Class<Resources>("Engine.Resources")
+        .Static("Load", [](const std::string& name) { return Resources::Load(name); })
+        .Static("LoadSprite", [](const std::string& name) { return Resources::LoadSprite(name); });
+}
+
+// Mathf.SmoothDamp(current, target, velocity, smoothTime, deltaTime) -> value, velocity
+static int MathfSmoothDamp(lua_State* L) {
+    lua::StackGuard guard(L);
+    float v[5];
+    for (int i = 0; i < 5; ++i) {
+        if (!lua::Conv<float>::Check(L, i + 1)) return luaL_error(L, "invalid arguments to Engine.Mathf.SmoothDamp");
+        v[i] = lua::Conv<float>::Get(L, i + 1);
+    }
+    float out = Mathf::SmoothDamp(v[0], v[1], v[2], v[3], v[4]);
+    lua::Conv<float>::Push(L, out);
+    lua::Conv<float>::Push(L, v[2]);
+    return guard.Results(2);
+}
+
+static void BindMathfClass() {
+    lua::Class<Mathf>("Engine.Mathf")
+        .Static("Approximately", &Mathf::Approximately)
+        .StaticRaw("SmoothDamp", &MathfSmoothDamp);
+}
+
 static void BindPlayerPrefsClass() {
     lua::Class<PlayerPrefs>("Engine.PlayerPrefs")
         .Static("GetInt", &PlayerPrefs::GetInt, lua::Defaults(0))
@@ -373,4 +402,6 @@ void BindEngineClasses() {
     BindAsyncOperationClass();
     BindSceneManagerClass();
     BindPlayerPrefsClass();
+    BindResourcesClass();
+    BindMathfClass();
 }

@@ -4,9 +4,11 @@
 void BindGameLaunchClasses();
 void BindAssetbundleUpdaterClasses();
 void BindLaunchDialogClasses();
+void BindBasicLanguageUtilsClasses();
 
 void BindLaunch() {
     BindGameLaunchClasses();
     BindAssetbundleUpdaterClasses();
     BindLaunchDialogClasses();
+    BindBasicLanguageUtilsClasses();
 }

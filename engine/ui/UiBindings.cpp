@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/LoopScrollRect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
@@ -105,6 +106,19 @@ int PhysicsRaycast(lua_State* L) {
     bool ok = Physics::Raycast(ray, hit, dist, mask);
     lua_pushboolean(L, ok);
     lua::Conv<RaycastHit>::Push(L, hit);
+    return guard.Results(2);
+}
+
+// plane:Raycast(ray) -> hit, distance along the ray
+int PlaneRaycast(lua_State* L) {
+    lua::StackGuard guard(L);
+    Plane plane;
+    Ray ray;
+    if (!Arg(L, 1, plane) || !Arg(L, 2, ray)) return luaL_error(L, "invalid arguments to Engine.Plane.Raycast");
+    float enter = 0;
+    bool ok = plane.Raycast(ray, enter);
+    lua_pushboolean(L, ok);
+    lua::Conv<float>::Push(L, enter);
     return guard.Results(2);
 }
 
@@ -398,6 +412,18 @@ static void BindScrollRectClass() {
         .Method("OnEndDrag", &ScrollRect::OnEndDrag);
 }
 
+// The looping scroll lists: a scroll rectangle over totalCount cells along one axis.
+static void BindLoopScrollRectClasses() {
+    lua::Class<LoopScrollRect>("Engine.UI.LoopScrollRect")
+        .Base<ScrollRect>()
+        .Field("totalCount", &LoopScrollRect::totalCount)
+        .Method("ScrollToCell", &LoopScrollRect::ScrollToCell)
+        .Method("CellPosition", &LoopScrollRect::CellPosition)
+        .Property("scrollingToCell", &LoopScrollRect::scrollingToCell);
+    lua::Class<LoopHorizontalScrollRect>("Engine.UI.LoopHorizontalScrollRect").Base<LoopScrollRect>();
+    lua::Class<LoopVerticalScrollRect>("Engine.UI.LoopVerticalScrollRect").Base<LoopScrollRect>();
+}
+
 static void BindRectOffsetClass() {
     lua::Class<RectOffset>("Engine.RectOffset")
         .Ctor<>()
@@ -587,6 +613,16 @@ static void BindRayClass() {
         .Method("GetPoint", &Ray::GetPoint);
 }
 
+static void BindPlaneClass() {
+    lua::Class<Plane>("Engine.Plane")
+        .Ctor<>()
+        .Ctor<Vector3, Vector3>()
+        .Field("normal", &Plane::normal)
+        .Field("distance", &Plane::distance)
+        .Method("GetDistanceToPoint", &Plane::GetDistanceToPoint)
+        .Raw("Raycast", &PlaneRaycast);
+}
+
 static void BindRay2DClass() {
     lua::Class<Ray2D>("Engine.Ray2D")
         .Ctor<Vector2, Vector2>()
@@ -720,6 +756,7 @@ void BindEngineUiClasses() {
     BindDropdownOptionDataClass();
     BindDropdownClass();
     BindScrollRectClass();
+    BindLoopScrollRectClasses();
     BindRectOffsetClass();
     BindLayoutGroupClass();
     BindHorizontalOrVerticalLayoutGroupClass();
@@ -736,6 +773,7 @@ void BindEngineUiClasses() {
     BindAxisEventDataClass();
     BindEventSystemClass();
     BindRayClass();
+    BindPlaneClass();
     BindRay2DClass();
     BindBoundsClass();
     BindColliderClass();

@@ -617,6 +617,101 @@ const Member kBoundary[] = {
     {"FireBaseMono", "FetchDataAsync", kMethod},
     {"FireBaseMono", "OnConfigActive", kField},
     {"FireBaseMono", "ConfigAction", kField},
+
+    // Reached by the scripts through reflection access in the original design; this host binds them
+    // like the rest, so they are looked up the same way.
+    // The component singletons' inherited Instance and Startup, the plain singletons' instance.
+    {"LoggerHelper", "Instance", kStaticReadOnly},
+    {"LoggerHelper", "Startup", kStatic},
+    {"LoggerHelper", "Startup", kMethod},
+    {"AssetBundles.AssetBundleManager", "Instance", kStaticReadOnly},
+    {"AssetBundles.AssetBundleManager", "Startup", kStatic},
+    {"AssetBundles.AssetBundleManager", "Startup", kMethod},
+    {"XLuaManager", "Instance", kStaticReadOnly},
+    {"XLuaManager", "Startup", kStatic},
+    {"XLuaManager", "Startup", kMethod},
+    {"BasicLanguageUtils", "Instance", kStaticReadOnly},
+    {"BasicLanguageUtils", "Startup", kStatic},
+    {"BasicLanguageUtils", "Startup", kMethod},
+    {"UIMessageBox", "Instance", kStaticReadOnly},
+    {"UIMessageBox", "Startup", kStatic},
+    {"UIMessageBox", "Startup", kMethod},
+    {"UINoticeTip", "Instance", kStaticReadOnly},
+    {"UINoticeTip", "Startup", kStatic},
+    {"UINoticeTip", "Startup", kMethod},
+    {"NetworkManager", "Instance", kStaticReadOnly},
+    {"NetworkManager", "Startup", kStatic},
+    {"NetworkManager", "Startup", kMethod},
+    {"UpdateMono", "Instance", kStaticReadOnly},
+    {"UpdateMono", "Startup", kStatic},
+    {"UpdateMono", "Startup", kMethod},
+    {"IAPManager", "Instance", kStaticReadOnly},
+    {"IAPManager", "Startup", kStatic},
+    {"IAPManager", "Startup", kMethod},
+    {"GameChannel.GameSDKListener", "Instance", kStaticReadOnly},
+    {"GameChannel.GameSDKListener", "Startup", kStatic},
+    {"GameChannel.GameSDKListener", "Startup", kMethod},
+    {"GoogleMobileAdsMono", "Instance", kStaticReadOnly},
+    {"GoogleMobileAdsMono", "Startup", kStatic},
+    {"GoogleMobileAdsMono", "Startup", kMethod},
+    {"FaceBookMono", "Instance", kStaticReadOnly},
+    {"FaceBookMono", "Startup", kStatic},
+    {"FaceBookMono", "Startup", kMethod},
+    {"FireBaseMono", "Instance", kStaticReadOnly},
+    {"FireBaseMono", "Startup", kStatic},
+    {"FireBaseMono", "Startup", kMethod},
+    {"GameConfig", "Instance", kStaticReadOnly},
+    {"GameConfig", "Startup", kStatic},
+    {"GameConfig", "Startup", kMethod},
+    {"Guidence.GuideTargetManager", "instance", kStaticReadOnly},
+    {"GameChannel.GameSDK", "instance", kStaticReadOnly},
+    {"DictSearch", "instance", kStaticReadOnly},
+    // The relays of the script behaviour base and the coroutine runner.
+    {"ApplicationBehaviour", "BindS", kStatic},
+    {"ApplicationBehaviour", "Remove", kStatic},
+    {"ApplicationBehaviour", "OnDispose", kMethod},
+    {"ApplicationBehaviour", "self", kField},
+    {"CollisionBehaviour", "BindS", kStatic},
+    {"CollisionBehaviour", "Remove", kStatic},
+    {"CollisionBehaviour", "OnDispose", kMethod},
+    {"CollisionBehaviour", "self", kField},
+    {"Collision2DBehaviour", "BindS", kStatic},
+    {"Collision2DBehaviour", "Remove", kStatic},
+    {"Collision2DBehaviour", "OnDispose", kMethod},
+    {"Collision2DBehaviour", "self", kField},
+    {"TriggerBehaviour", "BindS", kStatic},
+    {"TriggerBehaviour", "Remove", kStatic},
+    {"TriggerBehaviour", "OnDispose", kMethod},
+    {"TriggerBehaviour", "self", kField},
+    {"Trigger2DBehaviour", "BindS", kStatic},
+    {"Trigger2DBehaviour", "Remove", kStatic},
+    {"Trigger2DBehaviour", "OnDispose", kMethod},
+    {"Trigger2DBehaviour", "self", kField},
+    {"MouseBehaviour", "BindS", kStatic},
+    {"MouseBehaviour", "Remove", kStatic},
+    {"MouseBehaviour", "OnDispose", kMethod},
+    {"MouseBehaviour", "self", kField},
+    {"CoroutineRunner", "YieldAndCallback", kMethod},
+    // What the TCP client inherits from its socket base.
+    {"Networks.TcpNetwork", "SetHostPort", kMethod},
+    {"Networks.TcpNetwork", "Connect", kMethod},
+    {"Networks.TcpNetwork", "Close", kMethod},
+    {"Networks.TcpNetwork", "UpdateNetwork", kMethod},
+    {"Networks.TcpNetwork", "IsConnect", kMethod},
+    {"Networks.TcpNetwork", "OnConnect", kField},
+    {"Networks.TcpNetwork", "OnClosed", kField},
+    {"Networks.TcpNetwork", "ReceivePkgHandle", kField},
+    // Classes without bindings of their own whose callbacks the scripts set.
+    {"IAPManager", "OnLuaInited", kField},
+    {"IAPManager", "OnLuaProcessPurchase", kField},
+    {"IAPManager", "OnLuaRestoration", kField},
+    {"IAPManager", "OnLuaPurchaseFailed", kField},
+    {"UpdateMono", "OnGetUppdateInfo", kField},
+    {"Networks.KcpNetwork", "OnException", kField},
+    {"Networks.KcpNetwork", "KcpReceiveHeartHandle", kField},
+    {"Networks.KcpNetwork", "OnConnect", kField},
+    {"Networks.KcpNetwork", "KcpReceivePkgHandle", kField},
+    {"Guidence.EventPermeate", "OnPointerEvent", kEvent},
 };
 
 // Classes of the boundary that the host does not build yet, with the reason. Every member of such a
@@ -637,6 +732,37 @@ struct MemberGap {
 };
 // None at present: every member of the classes the host builds is bound.
 const std::vector<MemberGap> kMissingMembers = {
+};
+
+// Engine and platform classes by kind, as far as the engine layer offers them (what it does not
+// offer is listed, by kind, in the README's "does not do" section). Each must be a class below CS.
+struct KindClasses {
+    const char* kind;
+    std::vector<const char*> paths;
+};
+const std::vector<KindClasses> kEngineByKind = {
+    {"engine objects and components",
+     {"Engine.Object", "Engine.Component", "Engine.Behaviour", "Engine.MonoBehaviour", "Engine.GameObject",
+      "Engine.Transform", "Engine.RectTransform", "Engine.Canvas", "Engine.Camera", "Engine.Renderer",
+      "Engine.Material", "Engine.Sprite", "Engine.U2D.SpriteAtlas", "Engine.TextAsset", "Engine.ParticleSystem",
+      "Engine.BoxCollider"}},
+    {"engine services and values",
+     {"Engine.Application", "Engine.Screen", "Engine.Time", "Engine.Debug", "Engine.PlayerPrefs",
+      "Engine.Resources", "Engine.SceneManagement.SceneManager", "Engine.Mathf", "Engine.Vector2",
+      "Engine.Vector3", "Engine.Vector4", "Engine.Quaternion", "Engine.Color", "Engine.Rect", "Engine.RectOffset",
+      "Engine.Bounds", "Engine.Plane", "Engine.Ray", "Engine.Ray2D", "Engine.RaycastHit", "Engine.WaitForSeconds",
+      "Engine.WaitForEndOfFrame", "Engine.RectTransformUtility", "Engine.RenderMode",
+      "Engine.EventSystems.EventSystem"}},
+    {"engine UI",
+     {"Engine.UI.Button", "Engine.UI.Image", "Engine.UI.Text", "Engine.UI.InputField", "Engine.UI.Dropdown",
+      "Engine.UI.Dropdown.OptionData", "Engine.UI.ScrollRect", "Engine.UI.Scrollbar", "Engine.UI.Slider",
+      "Engine.UI.Toggle", "Engine.UI.ToggleGroup", "Engine.UI.CanvasScaler", "Engine.UI.ContentSizeFitter",
+      "Engine.UI.LayoutGroup", "Engine.UI.GridLayoutGroup", "Engine.UI.GraphicRaycaster"}},
+    {"platform library",
+     {"System.Object", "System.Type", "System.Array", "System.Collections.IList", "System.Collections.IDictionary",
+      "System.IO.BinaryReader", "System.IO.BinaryWriter", "System.IO.MemoryStream"}},
+    {"packages",
+     {"UIRichText", "Engine.UI.LoopHorizontalScrollRect", "Engine.UI.LoopVerticalScrollRect", "XXTEA"}},
 };
 
 // Looks a member up the way a call from a script would find it, without calling it: the class
@@ -755,6 +881,14 @@ TEST_F(BoundaryTest, ListsHoldEachMemberOnce) {
         for (const Member& m : kBoundary) listed = listed || std::string(m.path) == g.path;
         EXPECT_TRUE(listed) << g.path << " is a known gap but has no members in kBoundary";
     }
+}
+
+TEST_F(BoundaryTest, EngineAndPlatformClassesByKindAreBound) {
+    std::string missing;
+    for (const KindClasses& k : kEngineByKind)
+        for (const char* path : k.paths)
+            if (!classExists(path)) missing += std::string("\n  ") + k.kind + ": CS." + path + " is not bound";
+    EXPECT_TRUE(missing.empty()) << missing;
 }
 
 // The walk looks members up without calling them; these calls show that what it finds behaves so.
