@@ -48,10 +48,10 @@ AssetBundleAsyncLoader* AsBundleLoader(BaseAssetBundleAsyncLoader* l) { return s
 }  // namespace
 }  // namespace AssetBundles
 
-void BindAssetsClasses() {
-    using namespace AssetBundles;
-    using engine::AssetBundle;
+using namespace AssetBundles;
+using engine::AssetBundle;
 
+static void BindHash128Class() {
     lua::Class<engine::Hash128>("Engine.Hash128")
         .Ctor<>()
         .Property("isValid", [](const engine::Hash128& h) { return h.isValid(); })
@@ -63,18 +63,24 @@ void BindAssetsClasses() {
         })
         .Meta("__eq", [](const engine::Hash128& a, const engine::Hash128& b) { return a == b; })
         .Meta("__tostring", [](const engine::Hash128& h) { return h.ToString(); });
+}
 
+static void BindTextAssetClass() {
     lua::Class<engine::TextAsset>("Engine.TextAsset")
         .Base<engine::Object>()
         .Property("text", [](engine::TextAsset& t) { return t.text(); })
         .Property("bytes", [](engine::TextAsset& t) { return t.bytes(); });
+}
 
+static void BindSpriteAtlasClass() {
     lua::Class<engine::SpriteAtlas>("Engine.U2D.SpriteAtlas")
         .Base<engine::Object>()
         .Property("spriteCount", &engine::SpriteAtlas::spriteCount)
         .Method("GetSprite", [](engine::SpriteAtlas& a, const std::string& name) { return a.GetSprite(name); })
         .Method("GetSprites", [](engine::SpriteAtlas& a) { return a.GetSprites(); });
+}
 
+static void BindAssetBundleManifestClass() {
     lua::Class<engine::AssetBundleManifest>("Engine.AssetBundleManifest")
         .Base<engine::Object>()
         .Method("GetAllAssetBundles", &engine::AssetBundleManifest::GetAllAssetBundles)
@@ -82,7 +88,9 @@ void BindAssetsClasses() {
         .Method("GetAllDependencies", &engine::AssetBundleManifest::GetAllDependencies)
         .Method("GetDirectDependencies", &engine::AssetBundleManifest::GetDirectDependencies)
         .Method("GetAssetBundleHash", &engine::AssetBundleManifest::GetAssetBundleHash);
+}
 
+static void BindAssetBundleClass() {
     lua::Class<AssetBundle>("Engine.AssetBundle")
         .Base<engine::Object>()
         .Method("Contains", [](AssetBundle& b, const std::string& name) { return b.Contains(name); })
@@ -94,11 +102,15 @@ void BindAssetsClasses() {
         .Method("LoadAllAssets", &AssetBundle::LoadAllAssets)
         .Method("Unload", &AssetBundle::Unload)
         .Property("isUnloaded", &AssetBundle::isUnloaded);
+}
 
+static void BindServiceRoutineClass() {
     lua::Class<ServiceRoutine>("AssetBundles.ServiceRoutine")
         .Method("IsDone", &ServiceRoutine::IsDone)
         .Property("isDone", &ServiceRoutine::IsDone);
+}
 
+static void BindResourceAsyncOperationClass() {
     lua::Class<ResourceAsyncOperation>("AssetBundles.ResourceAsyncOperation")
         .Method("IsDone", &ResourceAsyncOperation::IsDone)
         .Method("Progress", &ResourceAsyncOperation::Progress)
@@ -106,7 +118,9 @@ void BindAssetsClasses() {
         .Method("Dispose", &ResourceAsyncOperation::Dispose)
         .Property("isDone", &ResourceAsyncOperation::isDone)
         .Property("progress", &ResourceAsyncOperation::progress);
+}
 
+static void BindResourceWebRequesterClass() {
     lua::Class<ResourceWebRequester>("AssetBundles.ResourceWebRequester")
         .Base<ResourceAsyncOperation>()
         .Static("Get", &ResourceWebRequester::Get)
@@ -121,12 +135,16 @@ void BindAssetsClasses() {
         .Property("bytes", [](ResourceWebRequester& r) { return r.bytes(); })
         .Property("text", &ResourceWebRequester::text)
         .Property("error", [](ResourceWebRequester& r) { return NoneWhenEmpty(r.error()); });
+}
 
+static void BindBaseAssetBundleAsyncLoaderClass() {
     lua::Class<BaseAssetBundleAsyncLoader>("AssetBundles.BaseAssetBundleAsyncLoader")
         .Base<ResourceAsyncOperation>()
         .Property("assetbundleName", [](BaseAssetBundleAsyncLoader& l) { return l.assetbundleName(); })
         .Property("assetbundle", [](BaseAssetBundleAsyncLoader& l) { return l.assetbundle(); });
+}
 
+static void BindAssetBundleAsyncLoaderClass() {
     lua::Class<AssetBundleAsyncLoader>("AssetBundles.AssetBundleAsyncLoader")
         .Base<BaseAssetBundleAsyncLoader>()
         .Static("Get", &AssetBundleAsyncLoader::Get)
@@ -135,11 +153,15 @@ void BindAssetsClasses() {
             l.Init(name, deps ? &*deps : nullptr);
         })
         .Property("Sequence", &AssetBundleAsyncLoader::Sequence);
+}
 
+static void BindBaseAssetAsyncLoaderClass() {
     lua::Class<BaseAssetAsyncLoader>("AssetBundles.BaseAssetAsyncLoader")
         .Base<ResourceAsyncOperation>()
         .Property("asset", [](BaseAssetAsyncLoader& l) { return l.asset(); });
+}
 
+static void BindAssetAsyncLoaderClass() {
     lua::Class<AssetAsyncLoader>("AssetBundles.AssetAsyncLoader")
         .Base<BaseAssetAsyncLoader>()
         .Static("Get", &AssetAsyncLoader::Get)
@@ -152,7 +174,9 @@ void BindAssetsClasses() {
         })
         .Property("Sequence", &AssetAsyncLoader::Sequence)
         .Property("AssetName", [](AssetAsyncLoader& l) { return l.AssetName(); });
+}
 
+static void BindAssetsPathMappingClass() {
     lua::Class<AssetsPathMapping>("AssetBundles.AssetsPathMapping")
         .CtorFn([] { return std::make_shared<AssetsPathMapping>(); })
         .Method("Initialize", &AssetsPathMapping::Initialize)
@@ -161,7 +185,9 @@ void BindAssetsClasses() {
         .Method("GetAssetBundleName", [](AssetsPathMapping& m, const std::string& a) { return NoneWhenEmpty(m.GetAssetBundleName(a)); })
         .Property("AssetbundleName", [](AssetsPathMapping& m) { return m.AssetbundleName(); })
         .Property("AssetName", [](AssetsPathMapping& m) { return m.AssetName(); });
+}
 
+static void BindManifestClass() {
     lua::Class<Manifest>("AssetBundles.Manifest")
         .CtorFn([] { return std::make_shared<Manifest>(); })
         .Method("LoadFromAssetbundle", [](Manifest& m, std::shared_ptr<AssetBundle> b) { m.LoadFromAssetbundle(b); })
@@ -178,7 +204,9 @@ void BindAssetsClasses() {
         .Property("assetbundleManifest", [](Manifest& m) { return m.assetbundleManifest(); })
         .Property("AssetbundleName", [](Manifest& m) { return m.AssetbundleName(); })
         .Property("Length", &Manifest::Length);
+}
 
+static void BindAssetBundleUtilityClass() {
     lua::Class<AssetBundleUtility>("AssetBundles.AssetBundleUtility")
         .Static("GetStreamingAssetsFilePath", &AssetBundleUtility::GetStreamingAssetsFilePath, lua::Defaults(lua::none))
         .Static("GetStreamingAssetsDataPath", &AssetBundleUtility::GetStreamingAssetsDataPath, lua::Defaults(lua::none))
@@ -192,7 +220,9 @@ void BindAssetsClasses() {
         .Static("PackagePathToAssetsPath", &AssetBundleUtility::PackagePathToAssetsPath)
         .Static("IsPackagePath", [](const std::string& p) { return AssetBundleUtility::IsPackagePath(p); })
         .Static("AssetsPathToPackagePath", &AssetBundleUtility::AssetsPathToPackagePath);
+}
 
+static void BindAssetBundleManagerClass() {
     using M = AssetBundleManager;
     lua::Class<M>("AssetBundles.AssetBundleManager")
         .Base<engine::MonoBehaviour>()
@@ -237,4 +267,23 @@ void BindAssetsClasses() {
         .Property("DownloadUrl", [](M& m) { return m.DownloadUrl(); })
         .Property("ManifestUrl", [](M& m) { return m.ManifestUrl(); })
         .Property("IsProsessRunning", &M::IsProsessRunning);
+}
+
+void BindAssetsClasses() {
+    BindHash128Class();
+    BindTextAssetClass();
+    BindSpriteAtlasClass();
+    BindAssetBundleManifestClass();
+    BindAssetBundleClass();
+    BindServiceRoutineClass();
+    BindResourceAsyncOperationClass();
+    BindResourceWebRequesterClass();
+    BindBaseAssetBundleAsyncLoaderClass();
+    BindAssetBundleAsyncLoaderClass();
+    BindBaseAssetAsyncLoaderClass();
+    BindAssetAsyncLoaderClass();
+    BindAssetsPathMappingClass();
+    BindManifestClass();
+    BindAssetBundleUtilityClass();
+    BindAssetBundleManagerClass();
 }

@@ -14,7 +14,7 @@ void Write(std::string_view s, const Args& args) {
 }
 }  // namespace
 
-void BindLoggerClasses() {
+static void BindLoggerClass() {
     lua::Class<Logger>("Logger")
         .Ctor<>()
         .Static("Log", &Write<&Logger::Log, &Logger::Log>)
@@ -37,13 +37,24 @@ void BindLoggerClasses() {
         .StaticField("platChannel", &Logger::platChannel)
         .StaticProperty("useTime", &Logger::useTime)
         .StaticProperty("useMemory", &Logger::useMemory);
+}
 
+static void BindLoggerHelperLOGTYPEEnum() {
     lua::Enum<LoggerHelper::LOG_TYPE>("LoggerHelper.LOG_TYPE")
         .Value("LOG", LoggerHelper::LOG_TYPE::LOG)
         .Value("LOG_ERR", LoggerHelper::LOG_TYPE::LOG_ERR);
+}
+
+static void BindLoggerHelperClass() {
     lua::Class<LoggerHelper>("LoggerHelper")
         .Base<engine::MonoBehaviour>()
         .Singleton()
         .Method("Dispose", &LoggerHelper::Dispose)
         .Method("LogToMainThread", &LoggerHelper::LogToMainThread);
+}
+
+void BindLoggerClasses() {
+    BindLoggerClass();
+    BindLoggerHelperLOGTYPEEnum();
+    BindLoggerHelperClass();
 }

@@ -40,9 +40,10 @@ static void BindPatchClass() {
         .Field("hash", &PatchManifest::Patch::hash);
 }
 
-static void BindAssetbundleUpdaterClass() {
-    lua::Class<PendingRoutine>("AssetbundleUpdaterRoutine");
+// What StartGame hands back: a routine the scripts wait for.
+static void BindAssetbundleUpdaterRoutineClass() { lua::Class<PendingRoutine>("AssetbundleUpdaterRoutine"); }
 
+static void BindAssetbundleUpdaterClass() {
     lua::Class<AssetbundleUpdater>("AssetbundleUpdater")
         .Base<engine::MonoBehaviour>()
         .Method("TestHotfix", &AssetbundleUpdater::TestHotfix)
@@ -53,5 +54,6 @@ static void BindAssetbundleUpdaterClass() {
 
 void BindAssetbundleUpdaterClasses() {
     BindPatchClass();
+    BindAssetbundleUpdaterRoutineClass();
     BindAssetbundleUpdaterClass();
 }

@@ -22,13 +22,15 @@ SocketHandler GetHandler(const Networks::SharedHandler<void(NetworkBase*, int, c
 }
 }  // namespace
 
-void BindNetClasses() {
+static void BindMemoryStreamClass() {
     lua::Class<MemoryStream>("System.IO.MemoryStream")
         .Property("Position", &MemoryStream::Position, [](MemoryStream& s, int64_t p) { s.SetPosition(p); })
         .Property("Length", &MemoryStream::Length)
         .Method("Seek", [](MemoryStream& s, int64_t offset, int origin) { return s.Seek(offset, static_cast<SeekOrigin>(origin)); })
         .Method("GetBuffer", [](MemoryStream& s) { return s.GetBuffer(); });
+}
 
+static void BindBinaryReaderClass() {
     lua::Class<BinaryReader>("System.IO.BinaryReader")
         .Method("ReadByte", &BinaryReader::ReadByte)
         .Method("ReadBoolean", &BinaryReader::ReadBoolean)
@@ -41,12 +43,16 @@ void BindNetClasses() {
         .Method("ReadSingle", &BinaryReader::ReadSingle)
         .Method("ReadDouble", &BinaryReader::ReadDouble)
         .Method("ReadBytes", &BinaryReader::ReadBytes);
+}
 
+static void BindBinaryWriterClass() {
     lua::Class<BinaryWriter>("System.IO.BinaryWriter")
         .Method("Write", [](BinaryWriter& w, const Bytes& b) { w.Write(b); })
         .Method("Write", [](BinaryWriter& w, bool v) { w.Write(v); })
         .Method("Write", [](BinaryWriter& w, double v) { w.Write(v); });
+}
 
+static void BindStreamBufferClass() {
     lua::Class<StreamBuffer>("CustomDataStruct.StreamBuffer")
         .CtorFn([](int size, bool canWrite, bool canRead) { return std::make_shared<StreamBuffer>(size, canWrite, canRead); })
         .Method("CopyFrom", [](StreamBuffer& b, const Bytes& src, int srcOffset, int dstOffest, int length) {
@@ -69,7 +75,9 @@ void BindNetClasses() {
         .Property("memStream", &StreamBuffer::SharedMemStream)
         .Property("binaryReader", &StreamBuffer::SharedBinaryReader)
         .Property("binaryWriter", &StreamBuffer::SharedBinaryWriter);
+}
 
+static void BindStreamBufferPoolClass() {
     lua::Class<StreamBufferPool>("CustomDataStruct.StreamBufferPool")
         .Static("GetStream", &StreamBufferPool::GetStream)
         .Static("RecycleStream", &StreamBufferPool::RecycleStream)
@@ -85,13 +93,18 @@ void BindNetClasses() {
         })
         .Static("RecycleBuffer", [](const Bytes& b) { StreamBufferPool::RecycleBuffer(MakeByteArray(b)); })
         .Const("BUFFER_POOL_SIZE", StreamBufferPool::BUFFER_POOL_SIZE);
+}
 
+static void BindNetworksSOCKSTATEnum() {
     lua::Enum<Networks::SOCKSTAT>("Networks.SOCKSTAT")
         .Value("CLOSED", Networks::SOCKSTAT::CLOSED)
         .Value("CONNECTING", Networks::SOCKSTAT::CONNECTING)
         .Value("CONNECTED", Networks::SOCKSTAT::CONNECTED);
 
     // The base's members reach TcpNetwork scripts through its binding, as inherited members do.
+}
+
+static void BindNetworkBaseClass() {
     lua::Class<NetworkBase>("Networks.NetworkBase")
         .Method("SetHostPort", &NetworkBase::SetHostPort)
         .Method("Connect", &NetworkBase::Connect)
@@ -117,7 +130,9 @@ void BindNetClasses() {
                       if (!fn) n.ReceivePkgHandle = nullptr;
                       else n.ReceivePkgHandle = [fn](const ByteArray& body) { fn(*body); };
                   });
+}
 
+static void BindTcpNetworkClass() {
     lua::Class<TcpNetwork>("Networks.TcpNetwork")
         .Base<NetworkBase>()
         .CtorFn([] { return std::make_shared<TcpNetwork>(); })
@@ -125,7 +140,9 @@ void BindNetClasses() {
         .CtorFn([](int maxBytesOnceSent, int maxReceiveBuffer) {
             return std::make_shared<TcpNetwork>(maxBytesOnceSent, maxReceiveBuffer);
         });
+}
 
+static void BindKcpNetworkClass() {
     lua::Class<KcpNetwork>("Networks.KcpNetwork")
         .CtorFn([] { return std::make_shared<KcpNetwork>(); })
         .Method("SetHostPort", &KcpNetwork::SetHostPort)
@@ -156,14 +173,18 @@ void BindNetClasses() {
                               fn(len, sys, id, clock, *body);
                           };
                   });
+}
 
+static void BindWebRequestResultEnum() {
     lua::Enum<engine::WebRequest::Result>("Engine.Networking.WebRequest.Result")
         .Value("InProgress", engine::WebRequest::Result::InProgress)
         .Value("Success", engine::WebRequest::Result::Success)
         .Value("ConnectionError", engine::WebRequest::Result::ConnectionError)
         .Value("ProtocolError", engine::WebRequest::Result::ProtocolError)
         .Value("DataProcessingError", engine::WebRequest::Result::DataProcessingError);
+}
 
+static void BindWebRequestClass() {
     lua::Class<engine::WebRequest>("Engine.Networking.WebRequest")
         .Property("isDone", &engine::WebRequest::isDone)
         .Property("error", [](engine::WebRequest& r) { return r.error(); })
@@ -175,9 +196,13 @@ void BindNetClasses() {
         .Property("text", &engine::WebRequest::text)
         .Property("bytes", [](engine::WebRequest& r) { return r.bytes(); })
         .Method("Abort", &engine::WebRequest::Abort);
+}
 
+static void BindHTTPTYPEEnum() {
     lua::Enum<HTTP_TYPE>("HTTP_TYPE").Value("GET", HTTP_TYPE::GET).Value("POST", HTTP_TYPE::POST);
+}
 
+static void BindHttpInfoClass() {
     lua::Class<HttpInfo>("HttpInfo")
         .CtorFn([] { return std::make_shared<HttpInfo>(); })
         .Field("url", &HttpInfo::url)
@@ -186,7 +211,9 @@ void BindNetClasses() {
         .Field("byteData", &HttpInfo::byteData)
         .Field("timeOut", &HttpInfo::timeOut)
         .Field("callbackDel", &HttpInfo::callbackDel);
+}
 
+static void BindSimpleHttpClass() {
     lua::Class<SimpleHttp>("SimpleHttp")
         .Base<engine::MonoBehaviour>()
         .StaticProperty("newInstance", [] { return SimpleHttp::newInstance(); })
@@ -194,9 +221,29 @@ void BindNetClasses() {
         .Static("HttpPostJson", &SimpleHttp::HttpPostJson, lua::Defaults(10.0f))
         .Method("StartHttp", &SimpleHttp::StartHttp)
         .Method("HttpGet", &SimpleHttp::HttpGet, lua::Defaults(5));
+}
 
+static void BindNetworkManagerClass() {
     lua::Class<NetworkManager>("NetworkManager")
         .Base<engine::MonoBehaviour>()
         .Singleton()
         .Method("IsInternetAvailable", &NetworkManager::IsInternetAvailable);
+}
+
+void BindNetClasses() {
+    BindMemoryStreamClass();
+    BindBinaryReaderClass();
+    BindBinaryWriterClass();
+    BindStreamBufferClass();
+    BindStreamBufferPoolClass();
+    BindNetworksSOCKSTATEnum();
+    BindNetworkBaseClass();
+    BindTcpNetworkClass();
+    BindKcpNetworkClass();
+    BindWebRequestResultEnum();
+    BindWebRequestClass();
+    BindHTTPTYPEEnum();
+    BindHttpInfoClass();
+    BindSimpleHttpClass();
+    BindNetworkManagerClass();
 }
