@@ -26,6 +26,8 @@ inline uint32_t Mx(uint32_t sum, uint32_t y, uint32_t z, uint32_t p, uint32_t e,
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
 }
 
+// The block cipher is defined for two units or more; a single unit (the length unit of an empty
+// chunk) stays as it is.
 void Encipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
     uint32_t n = static_cast<uint32_t>(v.size());
     if (n < 2) return;
@@ -92,7 +94,6 @@ uint32_t ReadLe32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 
 }  // namespace
 
 std::string XxteaEncrypt(std::string_view data, std::string_view key) {
-    if (data.empty()) return std::string();  // the layout has no form for nothing
     uint32_t k[4];
     KeyUnits(key, k);
     std::vector<uint32_t> v = ToUnits(data);
@@ -106,7 +107,6 @@ std::optional<std::string> XxteaDecrypt(std::string_view data, std::string_view 
     uint32_t k[4];
     KeyUnits(key, k);
     std::vector<uint32_t> v = ToUnits(data);
-    if (v.size() < 2) return std::nullopt;
     Decipher(v, k);
     uint64_t n4 = static_cast<uint64_t>(v.size()) * 4;
     uint64_t m = v.back();

@@ -9,7 +9,8 @@
 namespace script_cipher {
 
 // Key: the UTF-8 bytes of the key text, cut to 16 bytes or filled up to 16 with zero bytes.
-// Encrypt appends the length unit (empty data gives empty text, which decrypts to nothing).
+// Encrypt appends the length unit; empty data gives the one-unit form (the length unit 0, which the
+// cipher leaves as it is).
 std::string XxteaEncrypt(std::string_view data, std::string_view key);
 // Nothing when the cipher text is not a whole number of units or its stored length does not fit.
 std::optional<std::string> XxteaDecrypt(std::string_view data, std::string_view key);

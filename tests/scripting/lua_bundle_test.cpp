@@ -45,11 +45,18 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
         XLuaManager* host = XLuaManager::Instance();
         host->OnInit();
         host->StartGame();
-        host->SafeDoString("w = require('Game.Words') name = w.name");
+        host->SafeDoString("w = require('Game.Words') name = w.name empty = require('Game.Empty')");
         lua::Env& env = *host->GetLuaEnv();
         EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
         EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua");
+        EXPECT_TRUE(env.GetGlobal<bool>("empty")) << "an empty module loads";
         EXPECT_TRUE(log.messages(engine::LogType::Error).empty()) << log.messages(engine::LogType::Error).front();
+        // An empty module enciphered: the one unit of its stored length 0, as the independent
+        // generator writes it.
+        if (c.encrypt == EncryptMode::XXTEA) {
+            EXPECT_EQ(source->cache["Lua/Game/Empty.lua.bytes"], std::string(4, '\0'));
+            EXPECT_EQ(source->cache["Lua/Game/Empty.lua.bytes"], luatest::ReadFile(luatest::Fixtures() / "xxtea/Lua/Game/Empty.lua.bytes"));
+        }
         // Cipher text read as plain text yields no usable module (the signature loader, chosen when
         // the environment was built, stays until the next build).
         if (c.encrypt == EncryptMode::XXTEA) {

@@ -20,6 +20,8 @@ def xxtea_encrypt(data: bytes, key_text: str) -> bytes:
     padded = data + b'\0' * (-len(data) % 4)
     v = list(struct.unpack('<%dI' % (len(padded) // 4), padded)) + [len(data)]
     n = len(v)
+    if n < 2:  # the published cipher works on two units or more and leaves one unit unchanged
+        return struct.pack('<I', v[0])
     rounds = 6 + 52 // n
     total, z = 0, v[n - 1]
     for _ in range(rounds):
@@ -85,7 +87,7 @@ def main():
         subprocess.run(['openssl', 'genrsa', '-out', other, '1024'], check=True, capture_output=True)
         write(os.path.join(cases, 'wrongkey.bytes'), sign(chunk, other) + chunk)
     # XXTEA vectors of several lengths around the unit size.
-    for n in (1, 3, 4, 5, 8, 100):
+    for n in (0, 1, 3, 4, 5, 8, 100):
         write(os.path.join(cases, 'xxtea_%d.bytes' % n), xxtea_encrypt(bytes(range(n)), a.key))
     write(os.path.join(a.out, 'stamp'), b'ok\n')
 

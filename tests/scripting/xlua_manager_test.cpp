@@ -67,9 +67,10 @@ TEST_F(LuaHost, ModulesInEveryModeFromTheAssetCache) {
         XLuaManager* host = Host(c.mode, c.tree);
         host->Restart();
         log.clear();  // the restart's "HotfixMain.Stop()" fails: no hotfix module was loaded
-        host->SafeDoString("w = require('Game.Words') name = w.name text = w.text");
+        host->SafeDoString("w = require('Game.Words') name = w.name text = w.text empty = require('Game.Empty')");
         EXPECT_EQ(Env().GetGlobal<std::string>("name"), "Game/Words.lua");
         EXPECT_EQ(Env().GetGlobal<std::string>("text"), "grüße");
+        EXPECT_TRUE(Env().GetGlobal<bool>("empty")) << "an empty module loads";
         EXPECT_EQ(log.count(LogType::Error, "xLua exception"), 0);
     }
 }
@@ -173,7 +174,7 @@ TEST_F(LuaHost, SignatureChecks) {
 }
 
 TEST_F(LuaHost, XxteaDecryptsIndependentCipherTexts) {
-    for (int n : {1, 3, 4, 5, 8, 100}) {
+    for (int n : {0, 1, 3, 4, 5, 8, 100}) {
         std::string plain;
         for (int i = 0; i < n; ++i) plain += static_cast<char>(i);
         auto cipher = ReadFile(Fixtures() / "cases" / ("xxtea_" + std::to_string(n) + ".bytes"));
@@ -185,6 +186,10 @@ TEST_F(LuaHost, XxteaDecryptsIndependentCipherTexts) {
     EXPECT_FALSE(script_cipher::XxteaDecrypt(c.substr(0, c.size() - 1), AppConst::xxteakey));
     EXPECT_FALSE(script_cipher::XxteaDecrypt(c, "another key"));
     EXPECT_FALSE(script_cipher::XxteaDecrypt("", AppConst::xxteakey));
+    // One unit holds only the length of an empty chunk: any other length does not fit.
+    EXPECT_EQ(script_cipher::XxteaDecrypt(std::string(4, '\0'), AppConst::xxteakey), "");
+    EXPECT_FALSE(script_cipher::XxteaDecrypt(std::string("\x01\0\0\0", 4), AppConst::xxteakey));
+    EXPECT_FALSE(script_cipher::XxteaDecrypt(std::string("\xfc\xff\xff\xff", 4), AppConst::xxteakey));
 }
 
 TEST_F(LuaHost, LifeCycleTextsOnlyOnceTheGameStarted) {
