@@ -156,11 +156,20 @@ bool AssetBundleManager::IsCacheRes(const std::string& assetPath, std::string_vi
     return IsAssetLoaded(asset);
 }
 
-void AssetBundleManager::AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle) {
+void AssetBundleManager::AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle, bool packaged) {
+    if (bundle && packaged) packagedBundles_.insert(name);
+    else packagedBundles_.erase(name);
     assetbundlesCaching[name] = std::move(bundle);
 }
 
-void AssetBundleManager::RemoveAssetBundleCache(const std::string& name) { assetbundlesCaching.erase(name); }
+void AssetBundleManager::RemoveAssetBundleCache(const std::string& name) {
+    assetbundlesCaching.erase(name);
+    packagedBundles_.erase(name);
+}
+
+bool AssetBundleManager::IsPackagedAssetBundle(const std::string& assetbundleName) const {
+    return packagedBundles_.count(assetbundleName) > 0;
+}
 
 // ---------------------------------------------------------------- reference counts
 
@@ -311,6 +320,7 @@ void AssetBundleManager::ForgetMissingBundle(const std::string& assetbundleName)
     auto it = assetbundlesCaching.find(assetbundleName);
     if (it == assetbundlesCaching.end() || it->second) return;
     assetbundlesCaching.erase(it);
+    packagedBundles_.erase(assetbundleName);
     if (!assetsPathMapping) return;
     for (const std::string& name : assetsPathMapping->GetAllAssetNames(assetbundleName)) {
         auto a = assetsCaching.find(name);
@@ -607,6 +617,7 @@ engine::Routine AssetBundleManager::Cleanup() {
     for (auto& [name, bundle] : assetbundlesCaching)
         if (bundle) bundle->Unload(false);
     assetbundlesCaching.clear();
+    packagedBundles_.clear();
     assetbundleRefCount.clear();
     assetbundleResident.clear();
     holdingDependencies.clear();
@@ -650,7 +661,8 @@ void AssetBundleManager::UpdateRequests() {
         }
         const std::string name = r->assetbundleName();
         if (auto it = webRequesting.find(name); it != webRequesting.end() && it->second == r) webRequesting.erase(it);
-        AddAssetBundleCache(name, r->assetbundle());
+        std::shared_ptr<engine::AssetBundle> bundle = r->assetbundle();
+        AddAssetBundleCache(name, bundle, r->readPackagedCopy());
         int count = DecreaseReferenceCount(name);
         Logger::Assert(count > 0 || HeldByCycle(name), "AssetBundle creater done but no one need it!!!");
         if (count <= 0) UnloadAssetBundle(name, false, false, true);

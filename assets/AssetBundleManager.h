@@ -49,6 +49,9 @@ public:
     bool IsAssetBundleResident(const std::string& assetbundleName) const;
     bool IsAssetBundleLoaded(const std::string& assetbundleName) const;
     std::shared_ptr<engine::AssetBundle> GetAssetBundleCache(const std::string& assetbundleName) const;
+    // Whether the cached bundle was read from the packaged data folder (shipped with the host);
+    // false for a copy from the writable folder (a download) and for a bundle not cached.
+    bool IsPackagedAssetBundle(const std::string& assetbundleName) const;
     bool IsAssetLoaded(const std::string& assetName) const;
     // The cached asset; nullptr when not cached, cached as missing, or destroyed.
     std::shared_ptr<engine::Object> GetAssetCache(const std::string& assetName) const;
@@ -103,7 +106,7 @@ private:
                            bool unloadAllLoadedObjects = false, bool unloadDependencies = true);
     engine::Routine DelayUnloadAssetBundle(std::string assetbundleName, std::shared_ptr<engine::AssetBundle> assetbundle,
                                            bool unloadAllLoadedObjects);
-    void AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle);
+    void AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle, bool packaged = false);
     void RemoveAssetBundleCache(const std::string& name);
 
     int IncreaseReferenceCount(const std::string& assetbundleName);
@@ -141,6 +144,7 @@ private:
     std::shared_ptr<AssetsPathMapping> assetsPathMapping;
     std::set<std::string> assetbundleResident;
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> assetbundlesCaching;
+    std::set<std::string> packagedBundles_;  // cached bundles read from the packaged data folder
     std::map<std::string, int> assetbundleRefCount;
     std::unordered_map<std::string, std::shared_ptr<engine::Object>> assetsCaching;
     std::unordered_map<std::string, ResourceWebRequester*> webRequesting;

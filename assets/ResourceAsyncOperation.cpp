@@ -54,6 +54,7 @@ void ResourceWebRequester::Init(const std::string& name, const std::string& url,
     manualError.clear();
     bundle_.reset();
     bundleMade_ = false;
+    packagedCopy_ = false;
 }
 
 void ResourceWebRequester::Start() {
@@ -112,6 +113,7 @@ std::shared_ptr<engine::AssetBundle> ResourceWebRequester::assetbundle() {
         }
         if (bundle_) bundle_->set_name(assetbundleName_);
         else Logger::LogError("Failed to read assetbundle " + url_ + " : " + why);
+        packagedCopy_ = bundle_ && url_ == AssetBundleUtility::GetStreamingAssetsFilePath(assetbundleName_);
     } else if (noCache_) {
         return nullptr;
     }
@@ -125,6 +127,7 @@ std::shared_ptr<engine::AssetBundle> ResourceWebRequester::assetbundle() {
             bundle_ = engine::AssetBundle::LoadFromFile(packaged, &why);
             if (bundle_) bundle_->set_name(assetbundleName_);
             else Logger::LogError("Failed to read assetbundle " + packaged + " : " + why);
+            packagedCopy_ = bundle_ != nullptr;
         }
     }
     return bundle_;
@@ -148,6 +151,7 @@ void ResourceWebRequester::Release() {
     www.reset();
     bundle_.reset();
     bundleMade_ = false;
+    packagedCopy_ = false;
     disposePending_ = false;
     Recycle(this);
 }

@@ -107,6 +107,9 @@ public:
     // The bundle made from the bytes read (made once; nullptr when the read failed or the bytes are
     // not a bundle, which logs one error line).
     std::shared_ptr<engine::AssetBundle> assetbundle();
+    // Whether the bundle made was read from the packaged data folder (shipped with the host) rather
+    // than from a copy in the writable folder.
+    bool readPackagedCopy() const { return packagedCopy_; }
     const std::vector<uint8_t>& bytes() const;
     std::string text() const;
     // The time-out text, else the read's error, else "" (no error).
@@ -132,6 +135,7 @@ private:
     std::string url_;
     std::shared_ptr<engine::AssetBundle> bundle_;
     bool bundleMade_ = false;
+    bool packagedCopy_ = false;
 };
 
 class BaseAssetBundleAsyncLoader : public ResourceAsyncOperation {

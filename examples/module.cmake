@@ -2,7 +2,8 @@
 #   build/examples/game/<none|xxtea|signature>/
 #     Scenes/Launch.json                           the first scene
 #     Assets/AssetsPackage/Config/AppConst.asset   its configuration asset (the mode)
-#     AssetBundles/                                the bundles (Lua scripts, word list, puzzles)
+#     AssetBundles/                                the bundles (Lua scripts, word list, puzzles); the
+#                                                  scripts are byte code when the configuration says so
 #     feedback/, privacy/                          the web page folders (web/<page>/ with web/common/)
 # The host's default data folder is the xxtea one (the configuration's default mode).
 set(GLYPH_EXAMPLE_DIR ${CMAKE_SOURCE_DIR}/examples/game)
@@ -12,7 +13,8 @@ file(GLOB_RECURSE _web_files CONFIGURE_DEPENDS ${GLYPH_EXAMPLE_DIR}/web/*)
 foreach(_mode none xxtea signature)
   set(_pkg ${GLYPH_EXAMPLE_OUT}/${_mode})
   glyph_lua_pack(example_lua_${_mode} MODE ${_mode} SOURCE_DIR ${GLYPH_EXAMPLE_DIR}/lua
-    OUTPUT_DIR ${GLYPH_EXAMPLE_OUT}/lua-${_mode}/Assets/AssetsPackage)
+    OUTPUT_DIR ${GLYPH_EXAMPLE_OUT}/lua-${_mode}/Assets/AssetsPackage
+    CONFIG ${GLYPH_EXAMPLE_DIR}/config/AppConst.${_mode}.asset)
   glyph_add_bundles(example_bundles_${_mode}
     SOURCE ${GLYPH_EXAMPLE_DIR}/assets ${GLYPH_EXAMPLE_OUT}/lua-${_mode}
     DESCRIPTION ${GLYPH_EXAMPLE_DIR}/bundles.json

@@ -20,6 +20,9 @@ public:
         if (!text) return std::nullopt;
         return std::string(text->bytes().begin(), text->bytes().end());
     }
+    bool IsPackagedBundle(const std::string& assetbundleName) override {
+        return AssetBundles::AssetBundleManager::Instance()->IsPackagedAssetBundle(assetbundleName);
+    }
 };
 using DefaultSource = AssetServiceSource;
 #else

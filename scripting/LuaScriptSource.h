@@ -13,6 +13,9 @@ public:
     // The bytes of the text asset cached under assetName; nothing when nothing is cached there or
     // the cached object is not a text asset.
     virtual std::optional<std::string> CachedTextBytes(const std::string& assetName) = 0;
+    // Whether the bundle was read from the packaged data folder (shipped with the host); false for
+    // a copy from the writable folder (a download) and for a bundle not known.
+    virtual bool IsPackagedBundle(const std::string& assetbundleName) { return false; }
 
     // The source in use (the asset service unless replaced).
     static LuaScriptSource& Current();

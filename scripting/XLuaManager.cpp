@@ -56,6 +56,21 @@ bool ParsePort(const std::string& typed, int& port) {
     return port >= 1 && port <= 65535;
 }
 
+std::string ModuleAssetPath(const std::string& modulePath) {
+    return FormatText("{0}/{1}.bytes", {XLuaManager::luaAssetbundleAssetName, modulePath});
+}
+
+// The runtime takes every chunk whose first byte is ESC (precompiled chunks begin "\x1bLua") for
+// byte code, whatever follows.
+bool IsBinaryChunk(const std::string& bytes) { return !bytes.empty() && bytes[0] == '\x1b'; }
+
+// Whether the module at modulePath comes from a bundle of the packaged data folder.
+bool FromPackagedBundle(const std::string& modulePath) {
+    LuaScriptSource& source = LuaScriptSource::Current();
+    std::string bundleName, assetName;
+    return source.MapAssetPath(ModuleAssetPath(modulePath), bundleName, assetName) && source.IsPackagedBundle(bundleName);
+}
+
 std::optional<std::string> ReadDevFile(const char* folder, std::string& filepath) {
     filepath = ModulePath(filepath);
     std::string path = GameUtility::CombinePath(engine::Application::dataPath(), folder, filepath);
@@ -115,17 +130,23 @@ void XLuaManager::InitLuaEnv() {
             return bytes->substr(128);
         });
     } else {
-        // Unsigned modules may come from a tampered download: source text only, since loading
-        // precompiled chunks from an untrusted source can corrupt the interpreter.
-        luaEnv->SetLoaderChunkMode("t");
-        luaEnv->AddLoader(&XLuaManager::CustomLoader);
+        // An unsigned module of a bundle from the writable folder may be a tampered download, and a
+        // crafted precompiled chunk can corrupt the interpreter: such modules load as source text
+        // only. Byte code loads from the bundles shipped with the host.
+        luaEnv->AddLoader([](std::string& filepath) -> std::optional<std::string> {
+            auto bytes = CustomLoader(filepath);
+            if (bytes && IsBinaryChunk(*bytes) && !FromPackagedBundle(filepath))
+                throw lua::ScriptError(filepath + ": attempt to load a binary chunk from a bundle of the writable folder;"
+                                                  " unsigned modules from there load as source text only");
+            return bytes;
+        });
     }
     lua::AddNativeModules(*luaEnv);
 }
 
 std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
     filepath = ModulePath(filepath);
-    std::string assetPath = FormatText("{0}/{1}.bytes", {luaAssetbundleAssetName, filepath});
+    std::string assetPath = ModuleAssetPath(filepath);
     LuaScriptSource& source = LuaScriptSource::Current();
     std::string bundleName, assetName;
     if (!source.MapAssetPath(assetPath, bundleName, assetName)) {

@@ -1,11 +1,15 @@
 // luapack: turns Lua sources into the script-module text assets of the Lua bundle.
 //
-//   luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] --out DIR SRC_DIR...
+//   luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] [--config APPCONST]
+//           --out DIR SRC_DIR...
 //
 // Every *.lua file below a source folder, at relative path P, becomes DIR/Lua/P.bytes:
-//   none       the source unchanged
+//   none       the chunk unchanged
 //   xxtea      XXTEA under the key (default: the build's key), with the stored-length unit
-//   signature  the 128-byte RSA signature (SHA-1, PKCS #1 v1.5) of the source, then the source
+//   signature  the 128-byte RSA signature (SHA-1, PKCS #1 v1.5) of the chunk, then the chunk
+// The chunk is the source, or its Lua 5.3 byte code when the launch configuration asset given
+// with --config has useLuaByteCode on (its default). The byte code keeps the debug information and
+// the chunk name "@P" the host gives the module, so error lines read as they do for the source.
 // The private key is a build-time input only; it never goes into the packed data.
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,6 +26,10 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <lua.h>
+#include <lauxlib.h>
+
+#include "core/AppConst.h"
 #include "core/BuildSettings.h"
 #include "scripting/ScriptCipher.h"
 
@@ -30,7 +38,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-    std::cerr << "usage: luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] --out DIR SRC_DIR...\n";
+    std::cerr << "usage: luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] [--config APPCONST]"
+                 " --out DIR SRC_DIR...\n";
     return 2;
 }
 
@@ -90,10 +99,62 @@ bool Sign(EVP_PKEY* key, const std::string& data, std::string& sig) {
     return ok && sig.size() == 128;
 }
 
+int AppendDump(lua_State*, const void* p, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+    return 0;
+}
+
+// Compiles a source text (never byte code) to byte code with its debug information.
+class Compiler {
+public:
+    Compiler() : L_(luaL_newstate()) {}
+    ~Compiler() {
+        if (L_) lua_close(L_);
+    }
+    Compiler(const Compiler&) = delete;
+    Compiler& operator=(const Compiler&) = delete;
+
+    bool Compile(const std::string& source, const std::string& chunkName, std::string& out, std::string& why) {
+        if (!L_) {
+            why = "cannot make a Lua state";
+            return false;
+        }
+        out.clear();
+        bool ok = luaL_loadbufferx(L_, source.data(), source.size(), ("@" + chunkName).c_str(), "t") == LUA_OK;
+        if (!ok) why = lua_tostring(L_, -1);
+        else if (lua_dump(L_, &AppendDump, &out, 0) != 0) {
+            ok = false;
+            why = "cannot write its byte code";
+        }
+        lua_settop(L_, 0);
+        return ok;
+    }
+
+private:
+    lua_State* L_;
+};
+
+// The useLuaByteCode of a launch configuration asset file.
+bool ReadByteCodeSetting(const std::string& path, bool& useByteCode, std::string& why) {
+    std::string text;
+    if (!ReadAll(path, text)) {
+        why = "cannot read the configuration " + path;
+        return false;
+    }
+    std::string error;
+    auto config = AppConst::FromJson(text, &error);
+    if (!config) {
+        why = "not a launch configuration: " + path + ": " + error;
+        return false;
+    }
+    useByteCode = config->useLuaByteCode;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode, key = build_settings::kXxteaKey, pem, out;
+    std::string mode, key = build_settings::kXxteaKey, pem, config, out;
     std::vector<fs::path> sources;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -101,11 +162,20 @@ int main(int argc, char** argv) {
         if (a == "--mode") mode = next();
         else if (a == "--key") key = next();
         else if (a == "--private-key") pem = next();
+        else if (a == "--config") config = next();
         else if (a == "--out") out = next();
         else if (a == "--help" || a == "-h") return Usage();
         else sources.emplace_back(a);
     }
     if ((mode != "none" && mode != "xxtea" && mode != "signature") || out.empty() || sources.empty()) return Usage();
+
+    bool byteCode = false;
+    std::string why;
+    if (!config.empty() && !ReadByteCodeSetting(config, byteCode, why)) {
+        std::cerr << "luapack: " << why << "\n";
+        return 1;
+    }
+    Compiler compiler;
 
     EVP_PKEY* pkey = nullptr;
     if (mode == "signature") {
@@ -122,7 +192,6 @@ int main(int argc, char** argv) {
     }
 
     int count = 0;
-    std::string why;
     try {
         for (const auto& src : sources) {
             if (!fs::is_directory(src)) {
@@ -138,6 +207,15 @@ int main(int argc, char** argv) {
                     std::cerr << "luapack: cannot read " << e.path().string() << "\n";
                     EVP_PKEY_free(pkey);
                     return 1;
+                }
+                if (byteCode) {
+                    std::string chunk;
+                    if (!compiler.Compile(data, rel, chunk, why)) {
+                        std::cerr << "luapack: cannot compile " << e.path().string() << ": " << why << "\n";
+                        EVP_PKEY_free(pkey);
+                        return 1;
+                    }
+                    data = std::move(chunk);
                 }
                 std::string packed;
                 if (mode == "none") {
@@ -171,6 +249,6 @@ int main(int argc, char** argv) {
         std::cerr << "luapack: " << why << "\n";
         return 1;
     }
-    std::cout << "luapack: " << count << " modules (" << mode << ") -> " << out << "\n";
+    std::cout << "luapack: " << count << " modules (" << mode << (byteCode ? ", byte code" : "") << ") -> " << out << "\n";
     return 0;
 }

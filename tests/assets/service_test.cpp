@@ -291,6 +291,7 @@ TEST_F(AssetService, WritableCopyWinsOverPackagedBundle) {
     auto a = std::dynamic_pointer_cast<engine::TextAsset>(Load("Data/a.txt"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->text(), "updated\n");
+    EXPECT_FALSE(mgr->IsPackagedAssetBundle(kData)) << "read from the writable folder";
     EXPECT_TRUE(mgr->IsAssetLoaded("Data/b.txt")) << "listed by the map, missing from the updated bundle";
     EXPECT_FALSE(mgr->GetAssetCache("Data/b.txt"));
 }
@@ -327,9 +328,11 @@ TEST_F(AssetService, ADamagedWritableCopyFallsBackToThePackagedOne) {
         EXPECT_EQ(a->text(), "alpha\n") << c.what;
         EXPECT_EQ(logs.count(LogType::Error, c.error), 1) << c.what;
         EXPECT_EQ(logs.count(LogType::Warning, "reading the packaged copy"), 1) << c.what;
+        EXPECT_TRUE(mgr->IsPackagedAssetBundle(kData)) << c.what;
         mgr->TryUnloadAssetBundle("Data/a.txt");
         world.Frames(1);
         EXPECT_TRUE(Counts().empty()) << c.what;
+        EXPECT_FALSE(mgr->IsPackagedAssetBundle(kData)) << c.what << ": no longer cached";
     }
 }
 

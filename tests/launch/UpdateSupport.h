@@ -49,6 +49,21 @@ inline void RunTool(const std::vector<std::string>& argv) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
 }
 
+// Bundles of the example game's scripts and assets as an update ships them (script modules as
+// source text, enciphered) into <out>/AssetBundles; <out> is made below dir.
+inline fs::path PackUpdate(const fs::path& dir, const fs::path& lua, const fs::path& assets, const std::string& out) {
+    RunTool({kTools + "luapack", "--mode", "xxtea", "--key", build_settings::kXxteaKey, "--out",
+             (dir / (out + "-lua") / "Assets/AssetsPackage").string(), lua.string()});
+    RunTool({kTools + "bundletool", "--source", assets.string(), "--source", (dir / (out + "-lua")).string(),
+             "--description", kExampleSource + "/bundles.json", "--output", (dir / out / "AssetBundles").string()});
+    return dir / out / "AssetBundles";
+}
+
+// Version 1 as an earlier update installed it in the writable folder.
+inline fs::path PackVersion1Update(const fs::path& dir) {
+    return PackUpdate(dir, kExampleSource + "/lua", kExampleSource + "/assets", "v1-update");
+}
+
 // Version 2 of the example game: changed scripts (entry line, hotfix module) and a changed puzzle,
 // packed, bundled and published into <dir>/server as a person would do it.
 inline const char* kV2Phrase = "PACK MY BOX WITH FIVE DOZEN LIQUOR JUGS";
@@ -60,11 +75,8 @@ inline fs::path PublishVersion2(const fs::path& dir) {
     Replace(src / "lua/Game/Profiles/English.lua", "Main.Start: the game starts", "Main.Start: version 2 starts");
     Replace(src / "lua/Game/Hotfix/HotfixMain.lua", "no fixes in this build", "version 2 fixes");
     WriteText(src / "assets/Assets/AssetsPackage/Puzzles/phrases.txt", std::string(kV2Phrase) + "\n");
-    RunTool({kTools + "luapack", "--mode", "xxtea", "--key", build_settings::kXxteaKey, "--out",
-             (dir / "v2-lua/Assets/AssetsPackage").string(), (src / "lua").string()});
-    RunTool({kTools + "bundletool", "--source", (src / "assets").string(), "--source", (dir / "v2-lua").string(),
-             "--description", kExampleSource + "/bundles.json", "--output", (dir / "v2-bundles/AssetBundles").string()});
-    RunTool({kTools + "bundletool", "publish", "--bundles", (dir / "v2-bundles/AssetBundles").string(), "--server",
+    fs::path bundles = PackUpdate(dir, src / "lua", src / "assets", "v2-bundles");
+    RunTool({kTools + "bundletool", "publish", "--bundles", bundles.string(), "--server",
              (dir / "server").string(), "--build", "2", "--version", "2.0.0", "--svn", "202"});
     return dir / "server";
 }

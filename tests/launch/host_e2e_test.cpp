@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include "core/BuildSettings.h"
 #include "engine/AssetBundle.h"
+#include "scripting/ScriptCipher.h"
 #include "tests/support/Testing.h"
 #include "tests/support/Process.h"
 
@@ -103,6 +105,48 @@ TEST(HostEndToEnd, TamperedSignedModuleStopsAtItsErrorLine) {
     EXPECT_EQ(r.Count("Common.Common loaded"), 1);
     EXPECT_GE(r.Count("Main.lua has invalid signature!"), 1);
     EXPECT_EQ(r.Count("Main.Start: the game starts"), 0);
+}
+
+// The example game ships its modules as byte code. A copy of its Lua bundle in the writable folder
+// (where downloads go) runs only when signed: unsigned, each module fails with its line and the
+// game does not start. A damaged copy there gives way to the packaged one, whose byte code runs.
+TEST(HostEndToEnd, ByteCodeFromTheWritableFolderRunsOnlyWhenSigned) {
+    struct Case {
+        std::string mode;
+        bool damaged;
+        bool runs;
+    };
+    for (const Case& c : {Case{"none", false, false}, Case{"xxtea", false, false}, Case{"signature", false, true},
+                          Case{"xxtea", true, true}}) {
+        SCOPED_TRACE(c.mode + (c.damaged ? " damaged" : ""));
+        const std::string packaged = kExample + c.mode + "/AssetBundles/lua.assetbundle";
+        std::string error;
+        auto bundle = engine::AssetBundle::LoadFromFile(packaged, &error);
+        ASSERT_NE(bundle, nullptr) << error;
+        auto main = bundle->LoadAsset<engine::TextAsset>("Assets/AssetsPackage/Lua/Main.lua.bytes");
+        ASSERT_NE(main, nullptr);
+        std::string chunk = main->text();
+        if (c.mode == "xxtea") chunk = script_cipher::XxteaDecrypt(chunk, build_settings::kXxteaKey).value_or("");
+        if (c.mode == "signature") chunk = chunk.substr(128);
+        ASSERT_EQ(chunk.rfind("\x1bLua", 0), 0u) << "the packaged modules are byte code";
+
+        engine::testing::TempDir run;
+        const fs::path copy = run.path() / "writable/AssetBundles/lua.assetbundle";
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(packaged, copy);
+        if (c.damaged) fs::resize_file(copy, fs::file_size(copy) / 2);
+        HostRun r = RunHost(Args(kExample + c.mode, run, {"--frames", "60"}));
+        SCOPED_TRACE(r.output);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.Count("Main.Start: the game starts"), c.runs ? 1 : 0);
+        if (c.runs) EXPECT_EQ(r.Count("attempt to load a binary chunk"), 0);
+        for (const char* module : {"Common/Common.lua", "Main.lua"})
+            if (!c.runs)
+                EXPECT_GE(r.Count(std::string("xLua exception : ") + module + ": attempt to load a binary chunk from a bundle of the"
+                                  " writable folder; unsigned modules from there load as source text only"), 1) << module;
+        EXPECT_EQ(r.Count("reading the packaged copy"), c.damaged ? 1 : 0);
+        if (c.runs && !c.damaged) EXPECT_EQ(r.Count("[Error]"), 0);
+    }
 }
 
 TEST(HostEndToEnd, MissingLuaBundleIsReportedAndTheHostStillRunsAndQuits) {

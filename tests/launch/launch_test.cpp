@@ -80,10 +80,11 @@ TEST_F(LaunchTest, BootsInOrderAndCallsTheEntryOnceAfterTheLuaBundleHasLoaded) {
 
 TEST_F(LaunchTest, ConfigurationCopiesComeFromTheSceneAsset) {
     Boot("signature");
+    AppConst::LuaByteCode = false;  // the asset's value is the default: set the copy apart first
     ASSERT_TRUE(engine::SceneManager::LoadScene("Launch"));
     engine::Engine::Get().RunFrames(12);
     EXPECT_EQ(AppConst::LuaEncrypt, EncryptMode::SIGNATURE);
-    EXPECT_FALSE(AppConst::LuaByteCode);
+    EXPECT_TRUE(AppConst::LuaByteCode);
     EXPECT_EQ(log.count("Main.Start: the game starts"), 1);  // the verifying loader was chosen
     // replacing the asset afterwards changes none of the copies
     auto* launch = engine::FindObjectOfType<GameLaunch>();

@@ -104,7 +104,7 @@ TEST(UpdateChild, RunsTheUpdateAndDiesAtTheGivenStage) {
 // folder (an earlier update's) it is the old version until the swap.
 struct KillCase {
     const char* stage;
-    bool installed;  // the writable folder already holds version 1's bundles
+    bool installed;  // the writable folder already holds version 1's bundles (from an earlier update)
     int expected;
 };
 
@@ -129,7 +129,7 @@ TEST_P(UpdateInterrupted, KilledAtAStageTheNextStartBootsOneWholeVersion) {
     };
     if (c.installed) {
         fs::create_directories(dir.path() / "writable");
-        fs::copy(kPackaged + "/AssetBundles", dir.path() / "writable/AssetBundles", fs::copy_options::recursive);
+        fs::copy(PackVersion1Update(dir.path()), dir.path() / "writable/AssetBundles", fs::copy_options::recursive);
     }
     HostRun killed = child(c.stage);
     ASSERT_TRUE(killed.signalled) << killed.output;

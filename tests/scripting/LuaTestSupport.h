@@ -29,6 +29,7 @@ class MemorySource : public LuaScriptSource {
 public:
     std::map<std::string, std::string> cache;  // asset name -> bytes
     std::vector<std::string> mappedOnly;       // mapped, but nothing cached
+    bool packaged = false;                     // the bundle counts as read from the packaged folder
 
     // Every file below <fixtures>/<mode>/Lua as "Lua/<relative path>".
     void LoadTree(const std::string& mode) {
@@ -47,6 +48,7 @@ public:
         if (it == cache.end()) return std::nullopt;
         return it->second;
     }
+    bool IsPackagedBundle(const std::string& assetbundleName) override { return packaged && assetbundleName == "lua.assetbundle"; }
 };
 
 inline std::vector<std::string> CrashReports() {

@@ -5,6 +5,7 @@
 #include "engine/AssetBundle.h"
 #include "tests/support/Testing.h"
 #include "core/AppConst.h"
+#include "scripting/ScriptCipher.h"
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
 #include "tests/scripting/LuaTestSupport.h"
@@ -63,6 +64,53 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
             AppConst::LuaEncrypt = EncryptMode::NONE;
             host->SafeDoString("package.loaded['Game.Words'] = nil ok = pcall(require, 'Game.Words')");
             EXPECT_FALSE(env.GetGlobal<bool>("ok"));
+        }
+        LuaScriptSource::Set(nullptr);
+        AppConst::ResetCopies();
+    }
+}
+
+// Modules packed as byte code (the configuration's useLuaByteCode) run from a bundle of the
+// packaged folder in every mode; from the writable folder only when signed, and an unsigned one
+// there fails its require with its line.
+TEST(LuaBundles, ByteCodeRunsFromThePackagedFolderOrWhenSigned) {
+    struct Case { const char* mode; EncryptMode encrypt; bool packaged; bool runs; };
+    const Case cases[] = {
+        {"none", EncryptMode::NONE, true, true},     {"xxtea", EncryptMode::XXTEA, true, true},
+        {"signature", EncryptMode::SIGNATURE, true, true}, {"none", EncryptMode::NONE, false, false},
+        {"xxtea", EncryptMode::XXTEA, false, false}, {"signature", EncryptMode::SIGNATURE, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.packaged ? " packaged" : " writable"));
+        engine::testing::ScopedEngine eng;
+        engine::testing::LogCapture log;
+        AppConst::ResetCopies();
+        AppConst::LuaEncrypt = c.encrypt;
+        auto source = std::make_shared<BundleSource>(std::string(c.mode) + "-bytecode");
+        ASSERT_TRUE(source->bundle);
+        source->packaged = c.packaged;
+        std::string main = source->cache["Lua/Main.lua.bytes"];
+        if (c.encrypt == EncryptMode::XXTEA) main = script_cipher::XxteaDecrypt(main, AppConst::xxteakey).value_or("");
+        if (c.encrypt == EncryptMode::SIGNATURE) main = main.substr(128);
+        ASSERT_EQ(main.rfind("\x1bLua", 0), 0u) << "luapack wrote byte code";
+        LuaScriptSource::Set(source);
+        XLuaManager* host = XLuaManager::Instance();
+        host->OnInit();
+        host->StartGame();
+        host->SafeDoString("w = require('Game.Words') name, line = w.name, w.line empty = require('Game.Empty')");
+        lua::Env& env = *host->GetLuaEnv();
+        if (c.runs) {
+            EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
+            EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua") << "the chunk name of the source";
+            EXPECT_EQ(env.GetGlobal<int>("line"), 2) << "the line information is kept";
+            EXPECT_TRUE(env.GetGlobal<bool>("empty"));
+            EXPECT_TRUE(log.messages(engine::LogType::Error).empty()) << log.messages(engine::LogType::Error).front();
+        } else {
+            EXPECT_TRUE(env.GetGlobal<std::vector<std::string>>("calls").empty());
+            for (const char* module : {"Common/Common.lua", "Main.lua", "Game/Words.lua"})
+                EXPECT_EQ(log.count(engine::LogType::Error, std::string(module) + ": attempt to load a binary chunk from a bundle of the writable folder;"
+                                                                         " unsigned modules from there load as source text only"), 1)
+                    << module;
         }
         LuaScriptSource::Set(nullptr);
         AppConst::ResetCopies();

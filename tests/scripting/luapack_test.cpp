@@ -76,3 +76,47 @@ TEST(Luapack, ASourceThatFailsToReadIsAnError) {
     EXPECT_NE(r.output.find("cannot read"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(dir.path() / "out/Lua/Broken.lua.bytes"));
 }
+
+TEST(Luapack, ByteCodeFollowsTheConfiguration) {
+    engine::testing::TempDir dir;
+    auto PackWith = [&](const fs::path& src, const std::string& config, const fs::path& out) {
+        const fs::path file = dir.path() / "AppConst.asset";
+        WriteText(file, config);
+        return RunProcess({GLYPH_LUAPACK, "--mode", "none", "--config", file.string(), "--out", out.string(), src.string()});
+    };
+    const fs::path good = dir.path() / "good";
+    WriteText(good / "Main.lua", "return 1");
+    struct Output { const char* config; bool byteCode; };
+    for (Output c : {Output{R"({"$type": "AppConst", "useLuaByteCode": true})", true},
+                     Output{R"({"$type": "AppConst", "useLuaByteCode": false})", false},
+                     Output{R"({"$type": "AppConst"})", true}}) {  // the configuration's default
+        const fs::path out = dir.path() / "out";
+        HostRun r = PackWith(good, c.config, out);
+        ASSERT_EQ(r.exitCode, 0) << c.config << ": " << r.output;
+        std::ifstream in(out / "Lua/Main.lua.bytes", std::ios::binary);
+        std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(packed.rfind("\x1bLua", 0) == 0, c.byteCode) << c.config;
+        if (!c.byteCode) EXPECT_EQ(packed, "return 1");
+    }
+
+    struct Failure { const char* what; const char* config; const char* source; const char* message; };
+    const Failure failures[] = {
+        {"configuration not JSON", "useLuaByteCode = true", "return 1", "not a launch configuration"},
+        {"switch not a boolean", R"({"useLuaByteCode": "yes"})", "return 1", "not a launch configuration"},
+        {"source does not compile", R"({"useLuaByteCode": true})", "return +", "cannot compile"},
+        {"source is byte code already", R"({"useLuaByteCode": true})", "\x1bLua\x53", "attempt to load a binary chunk"},
+    };
+    for (const Failure& c : failures) {
+        const fs::path src = dir.path() / "src";
+        fs::remove_all(src);
+        WriteText(src / "Main.lua", c.source);
+        HostRun r = PackWith(src, c.config, dir.path() / "bad");
+        EXPECT_EQ(r.exitCode, 1) << c.what << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
+        EXPECT_EQ(r.output.find("modules ("), std::string::npos) << c.what;
+    }
+    HostRun missing = RunProcess({GLYPH_LUAPACK, "--mode", "none", "--config", (dir.path() / "none.asset").string(), "--out",
+                                  (dir.path() / "bad").string(), good.string()});
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read the configuration"), std::string::npos) << missing.output;
+}

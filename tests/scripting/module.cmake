@@ -12,14 +12,23 @@ add_custom_target(lua_fixtures DEPENDS ${_lua_fx}/stamp)
 add_dependencies(test_scripting lua_fixtures)
 target_compile_definitions(test_scripting PRIVATE GLYPH_LUA_FIXTURES="${_lua_fx}")
 
-# The same sources packed by luapack in each mode and built into real bundles by the bundle tool.
+# The same sources packed by luapack in each mode, as source and as byte code (<mode>-bytecode),
+# and built into real bundles by the bundle tool.
 foreach(_mode none xxtea signature)
-  glyph_lua_pack(lua_pack_${_mode} MODE ${_mode} SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/scripting/lua
-    OUTPUT_DIR ${CMAKE_BINARY_DIR}/fixtures/luapack/${_mode}/Assets/AssetsPackage)
-  glyph_add_bundles(lua_bundles_${_mode} SOURCE ${CMAKE_BINARY_DIR}/fixtures/luapack/${_mode}
-    DESCRIPTION ${CMAKE_SOURCE_DIR}/tests/scripting/lua_bundles.json
-    OUTPUT ${CMAKE_BINARY_DIR}/fixtures/luabundles/${_mode}/AssetBundles DEPENDS lua_pack_${_mode})
-  add_dependencies(test_scripting lua_bundles_${_mode})
+  foreach(_form source bytecode)
+    set(_name ${_mode})
+    set(_config)
+    if(_form STREQUAL "bytecode")
+      set(_name ${_mode}-bytecode)
+      set(_config CONFIG ${CMAKE_SOURCE_DIR}/tests/scripting/AppConst.bytecode.asset)
+    endif()
+    glyph_lua_pack(lua_pack_${_name} MODE ${_mode} SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/scripting/lua
+      OUTPUT_DIR ${CMAKE_BINARY_DIR}/fixtures/luapack/${_name}/Assets/AssetsPackage ${_config})
+    glyph_add_bundles(lua_bundles_${_name} SOURCE ${CMAKE_BINARY_DIR}/fixtures/luapack/${_name}
+      DESCRIPTION ${CMAKE_SOURCE_DIR}/tests/scripting/lua_bundles.json
+      OUTPUT ${CMAKE_BINARY_DIR}/fixtures/luabundles/${_name}/AssetBundles DEPENDS lua_pack_${_name})
+    add_dependencies(test_scripting lua_bundles_${_name})
+  endforeach()
 endforeach()
 target_compile_definitions(test_scripting PRIVATE GLYPH_LUA_BUNDLES="${CMAKE_BINARY_DIR}/fixtures/luabundles")
 
