@@ -146,10 +146,10 @@ void Controller::InitiatePurchase(const std::string& productId) {
     if (answer.success) {
         {
             std::lock_guard<std::mutex> lock(S().mu);
-            product->receipt = answer.receipt.empty()
-                                   ? PurchasingLibrary::MakeReceipt(productId, product->definition.type == ProductType::Subscription ? "active" : "")
-                                   : answer.receipt;
-            product->transactionID = "T" + std::to_string(S().nextTransaction++);
+            product->SetPurchase(answer.receipt.empty()
+                                     ? PurchasingLibrary::MakeReceipt(productId, product->definition.type == ProductType::Subscription ? "active" : "")
+                                     : answer.receipt,
+                                 "T" + std::to_string(S().nextTransaction++));
         }
         DeliverOnStoreThread(product);
         return;
@@ -209,6 +209,32 @@ const char* PurchaseFailureReasonName(PurchaseFailureReason r) {
 
 const char* ResultName(Result r) { return r == Result::True ? "True" : r == Result::False ? "False" : "Unsupported"; }
 
+std::string Product::Receipt() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return receipt_;
+}
+
+std::string Product::TransactionID() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return transactionID_;
+}
+
+bool Product::hasReceipt() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return !receipt_.empty();
+}
+
+void Product::SetReceipt(std::string receipt) {
+    std::lock_guard<std::mutex> lock(mu_);
+    receipt_ = std::move(receipt);
+}
+
+void Product::SetPurchase(std::string receipt, std::string transactionID) {
+    std::lock_guard<std::mutex> lock(mu_);
+    receipt_ = std::move(receipt);
+    transactionID_ = std::move(transactionID);
+}
+
 ProductPtr ProductCollection::WithID(const std::string& id) const {
     for (auto& p : all)
         if (p->definition.id == id) return p;
@@ -244,7 +270,7 @@ void PurchasingLibrary::Initialize(std::shared_ptr<IDetailedStoreListener> liste
             auto p = std::make_shared<Product>();
             p->definition = d;
             auto r = S().receipts.find(d.id);
-            if (r != S().receipts.end()) p->receipt = r->second;
+            if (r != S().receipts.end()) p->SetReceipt(r->second);
             controller->collection.all.push_back(p);
         }
         S().listener = listener;
@@ -289,8 +315,8 @@ void PurchasingLibrary::DeliverPurchase(const std::string& productId, std::strin
             product = std::make_shared<Product>();
             product->definition.id = productId;
         }
-        product->receipt = receipt.empty() ? MakeReceipt(productId, "") : std::move(receipt);
-        product->transactionID = "T" + std::to_string(S().nextTransaction++);
+        product->SetPurchase(receipt.empty() ? MakeReceipt(productId, "") : std::move(receipt),
+                             "T" + std::to_string(S().nextTransaction++));
     }
     AppendRecord(kDeviceRecordFile, "purchase", {{"call", "DeliverPurchase"}, {"product", productId}});
     DeliverOnStoreThread(product);
@@ -338,8 +364,9 @@ void PurchasingLibrary::ResetForTests() {
 SubscriptionManager::SubscriptionManager(ProductPtr product, std::string) : product_(std::move(product)) {}
 
 SubscriptionInfo SubscriptionManager::getSubscriptionInfo() const {
-    if (!product_ || !product_->hasReceipt()) throw std::runtime_error("SubscriptionManager: the product has no receipt");
-    auto r = nlohmann::json::parse(product_->receipt, nullptr, false);
+    std::string receipt = product_ ? product_->Receipt() : std::string();
+    if (receipt.empty()) throw std::runtime_error("SubscriptionManager: the product has no receipt");
+    auto r = nlohmann::json::parse(receipt, nullptr, false);
     if (r.is_discarded() || !r.is_object() || !r.contains("Payload") || !r["Payload"].is_object())
         throw std::runtime_error("SubscriptionManager: the receipt of " + product_->definition.id + " is not a store receipt");
     const auto& payload = r["Payload"];

@@ -5,6 +5,7 @@
 // listener leaves pending stay pending until confirmed. Every call is recorded in "device.jsonl".
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,10 +25,20 @@ struct ProductDefinition {
 class Product {
 public:
     ProductDefinition definition;
-    std::string receipt;  // empty when the store has no receipt for it
-    std::string transactionID;
     bool availableToPurchase = true;
-    bool hasReceipt() const { return !receipt.empty(); }
+
+    // A purchase fills in the receipt and transaction on the thread that delivers it while the
+    // scripts read them on the main thread, so both are read and written as copies under a lock.
+    std::string Receipt() const;  // empty when the store has no receipt for it
+    std::string TransactionID() const;
+    bool hasReceipt() const;
+    void SetReceipt(std::string receipt);
+    void SetPurchase(std::string receipt, std::string transactionID);
+
+private:
+    mutable std::mutex mu_;
+    std::string receipt_;
+    std::string transactionID_;
 };
 using ProductPtr = std::shared_ptr<Product>;
 

@@ -19,8 +19,8 @@ static void BindPurchaseLibraryClasses() {
         .Field("type", &ProductDefinition::type);
     lua::Class<Product>("Purchasing.Product")
         .Property("definition", [](Product& p) { return std::make_shared<ProductDefinition>(p.definition); })
-        .ReadOnly("receipt", &Product::receipt)
-        .ReadOnly("transactionID", &Product::transactionID)
+        .Property("receipt", &Product::Receipt)
+        .Property("transactionID", &Product::TransactionID)
         .ReadOnly("availableToPurchase", &Product::availableToPurchase)
         .Property("hasReceipt", &Product::hasReceipt);
     lua::Class<PurchaseFailureDescription>("Purchasing.PurchaseFailureDescription")

@@ -2,6 +2,8 @@
 // on the purchase library's stand-in, which raises its events on its own thread.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "sdk/IAPManager.h"
 #include "tests/sdk/SdkTest.h"
 
@@ -144,6 +146,29 @@ TEST_F(PurchasesTest, SubscriptionsFromReceipts) {
     }
     EXPECT_EQ(Get<std::string>("iap:GetSubscriptionInfo(iap:GetProductWithID('io.quillmoor.glyphswap.basic.app.101')):getProductId()"),
               "io.quillmoor.glyphswap.basic.app.101");
+}
+
+// Deliveries fill in a product's receipt on the caller's thread while the scripts read it on the
+// main thread: every read sees a whole receipt (ThreadSanitizer builds see any unguarded access).
+TEST_F(PurchasesTest, ReceiptsReadWhileADeliveryWritesThem) {
+    Initialize();
+    Run("p = iap:GetProductWithID('" + kSub + "') seen = {}");
+    constexpr int kDeliveries = 200;
+    std::thread store([] {
+        for (int i = 0; i < kDeliveries; ++i)
+            PurchasingLibrary::DeliverPurchase(kSub, PurchasingLibrary::MakeReceipt(kSub, i % 2 ? "active" : "expired"));
+    });
+    for (int i = 0; i < 400; ++i)
+        Run(R"(
+            local r, t = p.receipt, p.transactionID
+            if p.hasReceipt then seen[#seen + 1] = (r == '' or r:sub(1, 1) == '{') and (t == '' or t:sub(1, 1) == 'T') end
+            iap:IsSubscribedTo(p.definition.id)
+        )");
+    store.join();
+    PurchasingLibrary::Drain();
+    EXPECT_TRUE(Get<bool>("(function() for _, ok in ipairs(seen) do if not ok then return false end end return true end)()"));
+    EXPECT_EQ(Get<std::string>("p.receipt"), PurchasingLibrary::MakeReceipt(kSub, "active")) << "the last delivery's";
+    EXPECT_TRUE(Get<bool>("iap:IsSubscribedTo(p.definition.id)"));
 }
 
 TEST_F(PurchasesTest, RestorationReportsTheStoresAnswer) {
