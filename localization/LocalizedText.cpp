@@ -72,53 +72,47 @@ void LocalizedBehaviour::ReadArgs(const nlohmann::json& f, std::vector<std::stri
         if (a.is_string()) args.push_back(a.get<std::string>());
 }
 
-engine::Text* LocalizedText::FindText() {
-    if (!text_) text_ = engine::Handle<engine::Text>(GetComponent<engine::Text>());
+template <class TextComponent>
+TextComponent* LocalizedTextComponent<TextComponent>::FindText() {
+    if (!text_) text_ = engine::Handle<TextComponent>(GetComponent<TextComponent>());
     return text_.get();
 }
 
-engine::Text* LocalizedText::text() const { return text_ ? text_.get() : GetComponent<engine::Text>(); }
+template <class TextComponent>
+TextComponent* LocalizedTextComponent<TextComponent>::text() const {
+    return text_ ? text_.get() : GetComponent<TextComponent>();
+}
 
-void LocalizedText::Awake() { TakeFallbackFrom(FindText()); }
+template <class TextComponent>
+void LocalizedTextComponent<TextComponent>::Awake() {
+    TakeFallbackFrom(FindText());
+}
 
-void LocalizedText::SetTranslationArgs(const std::vector<std::string>& args) {
+template <class TextComponent>
+void LocalizedTextComponent<TextComponent>::SetTranslationArgs(const std::vector<std::string>& args) {
     translationArgs = args;
     UpdateLocalization();
 }
 
-void LocalizedText::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
+template <class TextComponent>
+void LocalizedTextComponent<TextComponent>::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
     WriteTranslation(FindText(), translation, translationArgs);
 }
 
-void LocalizedText::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
+template <class TextComponent>
+void LocalizedTextComponent<TextComponent>::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
     LocalizedBehaviour::Deserialize(f, ctx);
     ReadArgs(f, translationArgs);
 }
 
-engine::RichTextLabel* LocalizedTMP::FindText() {
-    if (!text_) text_ = engine::Handle<engine::RichTextLabel>(GetComponent<engine::RichTextLabel>());
-    return text_.get();
-}
-
-engine::RichTextLabel* LocalizedTMP::text() const { return text_ ? text_.get() : GetComponent<engine::RichTextLabel>(); }
-
-void LocalizedTMP::Awake() { TakeFallbackFrom(FindText()); }
-
-void LocalizedTMP::SetTranslationArgs(const std::vector<std::string>& args) {
-    translationArgs = args;
-    UpdateLocalization();
-}
+template class LocalizedTextComponent<engine::Text>;
+template class LocalizedTextComponent<engine::RichTextLabel>;
 
 void LocalizedTMP::UpdateTranslation(const std::shared_ptr<Translation>& translation) {
-    engine::RichTextLabel* t = FindText();
-    WriteTranslation(t, translation, translationArgs);
+    LocalizedTextComponent::UpdateTranslation(translation);
     // Also when nothing was written.
-    if (t) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<engine::RectTransform*>(t->transform()));
-}
-
-void LocalizedTMP::Deserialize(const nlohmann::json& f, engine::SerializationContext& ctx) {
-    LocalizedBehaviour::Deserialize(f, ctx);
-    ReadArgs(f, translationArgs);
+    if (engine::RichTextLabel* t = FindText())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(dynamic_cast<engine::RectTransform*>(t->transform()));
 }
 
 }  // namespace Localization

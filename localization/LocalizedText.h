@@ -54,45 +54,40 @@ private:
     int subscription_ = 0;
 };
 
-// On the engine's UI text.
-class LocalizedText : public LocalizedBehaviour {
-    GLYPH_OBJECT(LocalizedText, LocalizedBehaviour)
+// The localized text component over the text component it writes into (TextComponent is
+// engine::Text or one derived from it): finds it on its object, takes its authored text as the
+// fallback when it wakes, and writes the chosen text formatted with the arguments.
+template <class TextComponent>
+class LocalizedTextComponent : public LocalizedBehaviour {
 public:
-    engine::Text* text() const;
+    TextComponent* text() const;
     const std::vector<std::string>& TranslationArgs() const { return translationArgs; }
     void SetTranslationArgs(const std::vector<std::string>& args);  // refreshes
     void UpdateTranslation(const std::shared_ptr<Translation>& translation) override;
 
+    // Authored fields of the base and "translationArgs".
     void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
 
 protected:
     void Awake() override;
+    TextComponent* FindText();
 
 private:
-    engine::Text* FindText();
-    engine::Handle<engine::Text> text_;
+    engine::Handle<TextComponent> text_;
     std::vector<std::string> translationArgs;
+};
+
+// On the engine's UI text.
+class LocalizedText : public LocalizedTextComponent<engine::Text> {
+    GLYPH_OBJECT(LocalizedText, LocalizedTextComponent<engine::Text>)
 };
 
 // On the rich text package's UI text; every refresh also lays out its own rectangle at once, so
 // layouts that follow the text's size do too.
-class LocalizedTMP : public LocalizedBehaviour {
-    GLYPH_OBJECT(LocalizedTMP, LocalizedBehaviour)
+class LocalizedTMP : public LocalizedTextComponent<engine::RichTextLabel> {
+    GLYPH_OBJECT(LocalizedTMP, LocalizedTextComponent<engine::RichTextLabel>)
 public:
-    engine::RichTextLabel* text() const;
-    const std::vector<std::string>& TranslationArgs() const { return translationArgs; }
-    void SetTranslationArgs(const std::vector<std::string>& args);  // refreshes
     void UpdateTranslation(const std::shared_ptr<Translation>& translation) override;
-
-    void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
-
-protected:
-    void Awake() override;
-
-private:
-    engine::RichTextLabel* FindText();
-    engine::Handle<engine::RichTextLabel> text_;
-    std::vector<std::string> translationArgs;
 };
 
 }  // namespace Localization
