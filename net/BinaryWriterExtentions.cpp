@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "net/StreamBuffer.h"
@@ -11,11 +12,14 @@ using CustomDataStruct::BinaryWriter;
 
 namespace {
 
-// A whole number of the script inside [lo, hi].
-int64_t Whole(double v, double lo, double hi, const char* what) {
+// A number of the script as the integer type T: a whole number inside T's range.
+template <class T>
+T Whole(double v, const char* what) {
+    constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
     if (!(v >= lo && v <= hi) || v != std::floor(v))
         throw std::out_of_range(std::string(what) + ": the value is not a whole number in its range");
-    return static_cast<int64_t>(v);
+    return static_cast<T>(v);
 }
 
 void WriteBytes(BinaryWriter& w, const std::vector<uint8_t>& b) {
@@ -99,14 +103,12 @@ void CheckRange(size_t size, int index, int count) {
 }  // namespace
 
 void BinaryWriterExtentions::WriteBool(BinaryWriter& w, bool v) { w.Write(v); }
-void BinaryWriterExtentions::WriteByte(BinaryWriter& w, double v) { w.Write(static_cast<uint8_t>(Whole(v, 0, 255, "WriteByte"))); }
-void BinaryWriterExtentions::WriteSbyte(BinaryWriter& w, double v) { w.Write(static_cast<int8_t>(Whole(v, -128, 127, "WriteSbyte"))); }
-void BinaryWriterExtentions::WriteShort(BinaryWriter& w, double v) { w.Write(static_cast<int16_t>(Whole(v, -32768, 32767, "WriteShort"))); }
-void BinaryWriterExtentions::WriteUShort(BinaryWriter& w, double v) { w.Write(static_cast<uint16_t>(Whole(v, 0, 65535, "WriteUShort"))); }
-void BinaryWriterExtentions::WriteInt(BinaryWriter& w, double v) {
-    w.Write(static_cast<int32_t>(Whole(v, -2147483648.0, 2147483647.0, "WriteInt")));
-}
-void BinaryWriterExtentions::WriteUInt(BinaryWriter& w, double v) { w.Write(static_cast<uint32_t>(Whole(v, 0, 4294967295.0, "WriteUInt"))); }
+void BinaryWriterExtentions::WriteByte(BinaryWriter& w, double v) { w.Write(Whole<uint8_t>(v, "WriteByte")); }
+void BinaryWriterExtentions::WriteSbyte(BinaryWriter& w, double v) { w.Write(Whole<int8_t>(v, "WriteSbyte")); }
+void BinaryWriterExtentions::WriteShort(BinaryWriter& w, double v) { w.Write(Whole<int16_t>(v, "WriteShort")); }
+void BinaryWriterExtentions::WriteUShort(BinaryWriter& w, double v) { w.Write(Whole<uint16_t>(v, "WriteUShort")); }
+void BinaryWriterExtentions::WriteInt(BinaryWriter& w, double v) { w.Write(Whole<int32_t>(v, "WriteInt")); }
+void BinaryWriterExtentions::WriteUInt(BinaryWriter& w, double v) { w.Write(Whole<uint32_t>(v, "WriteUInt")); }
 void BinaryWriterExtentions::WriteLong(BinaryWriter& w, int64_t v) { w.Write(v); }
 void BinaryWriterExtentions::WriteULong(BinaryWriter& w, uint64_t v) { w.Write(v); }
 void BinaryWriterExtentions::WriteFloat(BinaryWriter& w, double v) { w.Write(static_cast<float>(v)); }
@@ -118,7 +120,7 @@ void BinaryWriterExtentions::WriteDecimal(BinaryWriter& w, double v) {
 }
 
 void BinaryWriterExtentions::WriteChar(BinaryWriter& w, double code) {
-    uint16_t u = static_cast<uint16_t>(Whole(code, 0, 65535, "WriteChar"));
+    uint16_t u = Whole<uint16_t>(code, "WriteChar");
     WriteBytes(w, ToUtf8(&u, 1));
 }
 

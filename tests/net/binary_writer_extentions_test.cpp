@@ -72,6 +72,25 @@ TEST_F(BinaryWriterExtentionsTest, DecimalsInThePlatformsLayout) {
     EXPECT_EQ(Written("w:WriteDecimal(1.5)"), layout(15, 1, false));
 }
 
+TEST_F(BinaryWriterExtentionsTest, EachIntegerWidthTakesExactlyItsRange) {
+    struct Case { const char* member; double lo, hi; size_t width; };
+    const Case cases[] = {
+        {"WriteByte", 0, 255, 1},         {"WriteSbyte", -128, 127, 1},
+        {"WriteShort", -32768, 32767, 2}, {"WriteUShort", 0, 65535, 2},
+        {"WriteInt", -2147483648.0, 2147483647.0, 4}, {"WriteUInt", 0, 4294967295.0, 4},
+    };
+    for (const Case& c : cases) {
+        const std::string m = c.member;
+        EXPECT_EQ(Written("w:" + m + "(" + std::to_string(c.lo) + ") w:" + m + "(" + std::to_string(c.hi) + ")").size(), 2 * c.width) << m;
+        for (double outside : {c.lo - 1, c.hi + 1, c.lo + 0.5}) {
+            env->DoString("ok, err = pcall(w." + m + ", w, " + std::to_string(outside) + ") err = tostring(err)");
+            EXPECT_FALSE(env->GetGlobal<bool>("ok")) << m << " " << outside;
+            EXPECT_NE(env->GetGlobal<std::string>("err").find(m + ": the value is not a whole number in its range"), std::string::npos)
+                << env->GetGlobal<std::string>("err");
+        }
+    }
+}
+
 TEST_F(BinaryWriterExtentionsTest, BadValuesRaiseAndWriteNothing) {
     env->DoString(R"(
         buf = CS.CustomDataStruct.StreamBuffer(4, true, true)
