@@ -90,32 +90,32 @@ bool SameType(const TypePtr& a, const TypePtr& b) {
 
 // ---------------------------------------------------------------- values
 
-Boxed Boxed::Bool(bool v) {
+// An empty value of a kind under the full name of its type.
+static Boxed Typed(Boxed::Kind kind, std::string typeName) {
     Boxed b;
-    b.kind = Kind::Boolean;
+    b.kind = kind;
+    b.typeName = std::move(typeName);
+    return b;
+}
+
+Boxed Boxed::Bool(bool v) {
+    Boxed b = Typed(Kind::Boolean, "System.Boolean");
     b.flag = v;
-    b.typeName = "System.Boolean";
     return b;
 }
 Boxed Boxed::Int(int64_t v, std::string typeName) {
-    Boxed b;
-    b.kind = Kind::Integer;
+    Boxed b = Typed(Kind::Integer, std::move(typeName));
     b.integer = v;
-    b.typeName = std::move(typeName);
     return b;
 }
 Boxed Boxed::Num(double v, std::string typeName) {
-    Boxed b;
-    b.kind = Kind::Number;
+    Boxed b = Typed(Kind::Number, std::move(typeName));
     b.number = v;
-    b.typeName = std::move(typeName);
     return b;
 }
 Boxed Boxed::Str(std::string v) {
-    Boxed b;
-    b.kind = Kind::Text;
+    Boxed b = Typed(Kind::Text, "System.String");
     b.text = std::move(v);
-    b.typeName = "System.String";
     return b;
 }
 
@@ -155,18 +155,20 @@ namespace {
 
 struct Range { TypeCode code; long double lo, hi; const char* name; const char* phrase; };
 
+// The range of the integer type T under a type code.
+template <class T>
+constexpr Range RangeOf(TypeCode code, const char* name, const char* phrase) {
+    return {code, static_cast<long double>(std::numeric_limits<T>::min()), static_cast<long double>(std::numeric_limits<T>::max()),
+            name, phrase};
+}
+
 const Range* IntegralRange(TypeCode c) {
     static const Range r[] = {
-        {TypeCode::Char, 0, 65535, "Char", "a character"},
-        {TypeCode::SByte, -128, 127, "SByte", "a signed byte"},
-        {TypeCode::Byte, 0, 255, "Byte", "an unsigned byte"},
-        {TypeCode::Int16, -32768, 32767, "Int16", "an Int16"},
-        {TypeCode::UInt16, 0, 65535, "UInt16", "a UInt16"},
-        {TypeCode::Int32, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), "Int32", "an Int32"},
-        {TypeCode::UInt32, 0, std::numeric_limits<uint32_t>::max(), "UInt32", "a UInt32"},
-        {TypeCode::Int64, static_cast<long double>(std::numeric_limits<int64_t>::min()),
-         static_cast<long double>(std::numeric_limits<int64_t>::max()), "Int64", "an Int64"},
-        {TypeCode::UInt64, 0, static_cast<long double>(std::numeric_limits<uint64_t>::max()), "UInt64", "a UInt64"},
+        RangeOf<char16_t>(TypeCode::Char, "Char", "a character"), RangeOf<int8_t>(TypeCode::SByte, "SByte", "a signed byte"),
+        RangeOf<uint8_t>(TypeCode::Byte, "Byte", "an unsigned byte"), RangeOf<int16_t>(TypeCode::Int16, "Int16", "an Int16"),
+        RangeOf<uint16_t>(TypeCode::UInt16, "UInt16", "a UInt16"),    RangeOf<int32_t>(TypeCode::Int32, "Int32", "an Int32"),
+        RangeOf<uint32_t>(TypeCode::UInt32, "UInt32", "a UInt32"),    RangeOf<int64_t>(TypeCode::Int64, "Int64", "an Int64"),
+        RangeOf<uint64_t>(TypeCode::UInt64, "UInt64", "a UInt64"),
     };
     for (auto& x : r) if (x.code == c) return &x;
     return nullptr;

@@ -1,6 +1,7 @@
 // The scripts' message bus, the run-time types and containers made by the helpers, and delegates
 // bound to methods, called from the scripts and from the host.
 #include "engine/SceneManager.h"
+#include "scripting/HostTypes.h"
 #include "scripting/XLuaMessenger.h"
 #include "script_world.h"
 
@@ -160,3 +161,37 @@ TEST_F(MessageBusTest, TheHostBroadcastsAndCallsDelegatesMadeByTheHelpers) {
 }
 
 }  // namespace
+
+// The platform's conversion to each integral type code takes exactly that type's range; one step
+// beyond either end is the overflow naming the type.
+TEST(HostTypeConversion, EachIntegralCodeTakesExactlyItsRange) {
+    using hosttypes::Boxed;
+    using hosttypes::TypeCode;
+    struct Case { TypeCode code; double lo, hi; const char* phrase; };
+    const Case cases[] = {
+        {TypeCode::Char, 0, 65535, "a character"},      {TypeCode::SByte, -128, 127, "a signed byte"},
+        {TypeCode::Byte, 0, 255, "an unsigned byte"},   {TypeCode::Int16, -32768, 32767, "an Int16"},
+        {TypeCode::UInt16, 0, 65535, "a UInt16"},       {TypeCode::Int32, -2147483648.0, 2147483647.0, "an Int32"},
+        {TypeCode::UInt32, 0, 4294967295.0, "a UInt32"}, {TypeCode::Int64, -9223372036854775808.0, 9.2233720368547748e18, "an Int64"},
+        {TypeCode::UInt64, 0, 1.8446744073709550e19, "a UInt64"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phrase);
+        // Characters convert from integers only; every other code from numbers too.
+        auto from = [&](double v) {
+            return c.code == TypeCode::Char ? Boxed::Int(static_cast<int64_t>(v)) : Boxed::Num(v);
+        };
+        EXPECT_EQ(static_cast<double>(hosttypes::ConvertTo(from(c.lo), c.code).integer), c.lo);
+        Boxed top = hosttypes::ConvertTo(from(c.hi), c.code);
+        EXPECT_EQ(c.code == TypeCode::UInt64 ? static_cast<double>(static_cast<uint64_t>(top.integer)) : static_cast<double>(top.integer), c.hi);
+        const bool wide = c.code == TypeCode::Int64 || c.code == TypeCode::UInt64;
+        for (double outside : {c.lo - (wide ? 1e4 : 1), c.hi + (wide ? 1e4 : 1)}) {
+            try {
+                hosttypes::ConvertTo(from(outside), c.code);
+                ADD_FAILURE() << outside << " converted";
+            } catch (const std::out_of_range& e) {
+                EXPECT_EQ(std::string(e.what()), std::string("Value was either too large or too small for ") + c.phrase + ".");
+            }
+        }
+    }
+}
