@@ -6,6 +6,7 @@
 #include "ads/BaseAD.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
+#include "binding/EnumInOrder.h"
 #include "binding/LuaEnv.h"
 
 namespace {
@@ -59,14 +60,8 @@ static void BindAdCallbackClass() {
 }
 
 static void BindADCallBackEnum() {
-    lua::Enum<ADCallBack>("ADCallBack")
-        .Value("Loaded", ADCallBack::Loaded)
-        .Value("FailToLoaded", ADCallBack::FailToLoaded)
-        .Value("Open", ADCallBack::Open)
-        .Value("Closed", ADCallBack::Closed)
-        .Value("Paid", ADCallBack::Paid)
-        .Value("Earned", ADCallBack::Earned)
-        .Value("UnReady", ADCallBack::UnReady);
+    static const char* const names[] = {"Loaded", "FailToLoaded", "Open", "Closed", "Paid", "Earned", "UnReady"};
+    lua::EnumInOrder<ADCallBack>("ADCallBack", names);
 }
 
 static void BindUnitClasses() {

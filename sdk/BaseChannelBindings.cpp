@@ -1,48 +1,34 @@
 // Lua bindings of the channels and the SDK's enumerations and answer codes (CS.GameChannel.*).
+#include "binding/EnumInOrder.h"
 #include "binding/LuaEnv.h"
 #include "sdk/BaseChannel.h"
 
 using namespace GameChannel;
 
 static void BindChannelTypes() {
-    auto ct = lua::Enum<ChannelType>("GameChannel.ChannelType");
-    const char* channels[] = {"UNKNOWN", "DEV", "APPSTORE", "GP", "YYB", "XINYUE", "QIHU360", "BAIDU", "LEITING", "UC",
-                              "DOWNJOY", "XIAOMI", "WANDOUJIA", "ANZHI", "LENOVO", "OPPO", "GIONEE", "HUAWEI", "COOLPAD",
-                              "VIVO", nullptr, "MUZHIWAN", "MEIZU", "MIGU", "GUOPAN", "YIWAN", "LINYOU", "DOUYU", "YY",
-                              "MANGUO", "IAPPAY", "WOW", "YIDONGMM", "YAODIAN", "DIANHUN", "YOUXIMAO", "IQIYI", "SOUGOU",
-                              "SAMSUNG", "LESHI", "KUAIFA", "SMARTISAN", "NUBIA", "BILIBILI", "CATAPPULT", "AMAZON",
-                              "ONESTORE", "FACEBOOK"};
-    for (int i = 0; i < static_cast<int>(std::size(channels)); ++i)
-        if (channels[i]) ct.Value(channels[i], static_cast<ChannelType>(i));
-
-    auto at = lua::Enum<AccountType>("GameChannel.AccountType");
-    const char* accounts[] = {"ACCOUNT_UNKNOWN", "ACCOUNT_GUEST", "ACCOUNT_GAMECENTER", "ACCOUNT_GOOGLEPLAY", "ACCOUNT_FB",
-                              "ACCOUNT_LEITING", "ACCOUNT_360", "ACCOUNT_BAIDU", "ACCOUNT_WX", "ACCOUNT_UC",
-                              "ACCOUNT_DOWNJOY", "ACCOUNT_XIAOMI", "ACCOUNT_WANDOUJIA", "ACCOUNT_ANZHI", "ACCOUNT_LENOVO",
-                              "ACCOUNT_OPPO", "ACCOUNT_GIONEE", "ACCOUNT_HUAWEI", "ACCOUNT_COOLPAD", "ACCOUNT_VIVO",
-                              "ACCOUNT_4399", "ACCOUNT_MUZHIWAN", "ACCOUNT_MEIZU", "ACCOUNT_MIGU", "ACCOUNT_GUOPAN",
-                              "ACCOUNT_YIWAN", "ACCOUNT_LINYOU", "ACCOUNT_DOUYU", "ACCOUNT_YY", "ACCOUNT_MANGUO",
-                              "ACCOUNT_IAPPAY", "ACCOUNT_WOW", "ACCOUNT_YIDONGMM", "ACCOUNT_YAODIAN", "ACCOUNT_DIANHUN",
-                              "ACCOUNT_YOUXIMAO", "ACCOUNT_IQIYI", "ACCOUNT_SOUGOU", "ACCOUNT_SAMSUNG", "ACCOUNT_LESHI",
-                              "ACCOUNT_KUAIFA", "ACCOUNT_SMARTISAN", "ACCOUNT_NUBIA", "ACCOUNT_BILIBILI", "ACCOUNT_QQ"};
-    for (int i = 0; i < static_cast<int>(std::size(accounts)); ++i) at.Value(accounts[i], static_cast<AccountType>(i));
-
-    lua::Enum<TargetType>("GameChannel.TargetType")
-        .Value("TARGET_DEV", TargetType::TARGET_DEV)
-        .Value("TARGET_GLOBAL", TargetType::TARGET_GLOBAL)
-        .Value("TARGET_CN", TargetType::TARGET_CN);
-    lua::Enum<DevicePlatform>("GameChannel.DevicePlatform")
-        .Value("UNKOWN", DevicePlatform::UNKOWN)
-        .Value("IOS", DevicePlatform::IOS)
-        .Value("ANDROID", DevicePlatform::ANDROID)
-        .Value("MAC", DevicePlatform::MAC)
-        .Value("WINDOWS", DevicePlatform::WINDOWS)
-        .Value("MACEDITOR", DevicePlatform::MACEDITOR)
-        .Value("WINDOWSEDITOR", DevicePlatform::WINDOWSEDITOR);
-    lua::Enum<SubmitExtraDataType>("GameChannel.SubmitExtraDataType")
-        .Value("SubmitExtraDataCreateRole", SubmitExtraDataType::SubmitExtraDataCreateRole)
-        .Value("SubmitExtraDataLoginRole", SubmitExtraDataType::SubmitExtraDataLoginRole)
-        .Value("SubmitExtraDataUpdateRole", SubmitExtraDataType::SubmitExtraDataUpdateRole);
+    const char* const channels[] = {"UNKNOWN", "DEV", "APPSTORE", "GP", "YYB", "XINYUE", "QIHU360", "BAIDU", "LEITING", "UC",
+                                    "DOWNJOY", "XIAOMI", "WANDOUJIA", "ANZHI", "LENOVO", "OPPO", "GIONEE", "HUAWEI", "COOLPAD",
+                                    "VIVO", nullptr, "MUZHIWAN", "MEIZU", "MIGU", "GUOPAN", "YIWAN", "LINYOU", "DOUYU", "YY",
+                                    "MANGUO", "IAPPAY", "WOW", "YIDONGMM", "YAODIAN", "DIANHUN", "YOUXIMAO", "IQIYI", "SOUGOU",
+                                    "SAMSUNG", "LESHI", "KUAIFA", "SMARTISAN", "NUBIA", "BILIBILI", "CATAPPULT", "AMAZON",
+                                    "ONESTORE", "FACEBOOK"};
+    lua::EnumInOrder<ChannelType>("GameChannel.ChannelType", channels);
+    const char* const accounts[] = {"ACCOUNT_UNKNOWN", "ACCOUNT_GUEST", "ACCOUNT_GAMECENTER", "ACCOUNT_GOOGLEPLAY", "ACCOUNT_FB",
+                                    "ACCOUNT_LEITING", "ACCOUNT_360", "ACCOUNT_BAIDU", "ACCOUNT_WX", "ACCOUNT_UC",
+                                    "ACCOUNT_DOWNJOY", "ACCOUNT_XIAOMI", "ACCOUNT_WANDOUJIA", "ACCOUNT_ANZHI", "ACCOUNT_LENOVO",
+                                    "ACCOUNT_OPPO", "ACCOUNT_GIONEE", "ACCOUNT_HUAWEI", "ACCOUNT_COOLPAD", "ACCOUNT_VIVO",
+                                    "ACCOUNT_4399", "ACCOUNT_MUZHIWAN", "ACCOUNT_MEIZU", "ACCOUNT_MIGU", "ACCOUNT_GUOPAN",
+                                    "ACCOUNT_YIWAN", "ACCOUNT_LINYOU", "ACCOUNT_DOUYU", "ACCOUNT_YY", "ACCOUNT_MANGUO",
+                                    "ACCOUNT_IAPPAY", "ACCOUNT_WOW", "ACCOUNT_YIDONGMM", "ACCOUNT_YAODIAN", "ACCOUNT_DIANHUN",
+                                    "ACCOUNT_YOUXIMAO", "ACCOUNT_IQIYI", "ACCOUNT_SOUGOU", "ACCOUNT_SAMSUNG", "ACCOUNT_LESHI",
+                                    "ACCOUNT_KUAIFA", "ACCOUNT_SMARTISAN", "ACCOUNT_NUBIA", "ACCOUNT_BILIBILI", "ACCOUNT_QQ"};
+    lua::EnumInOrder<AccountType>("GameChannel.AccountType", accounts);
+    const char* const targets[] = {"TARGET_DEV", "TARGET_GLOBAL", "TARGET_CN"};
+    lua::EnumInOrder<TargetType>("GameChannel.TargetType", targets);
+    const char* const platforms[] = {"UNKOWN", "IOS", "ANDROID", "MAC", "WINDOWS", "MACEDITOR", "WINDOWSEDITOR"};
+    lua::EnumInOrder<DevicePlatform>("GameChannel.DevicePlatform", platforms);
+    const char* const extraData[] = {"SubmitExtraDataCreateRole", "SubmitExtraDataLoginRole", "SubmitExtraDataUpdateRole"};
+    lua::EnumInOrder<SubmitExtraDataType>("GameChannel.SubmitExtraDataType", extraData);
 
     using C = GameSDKConst;
     lua::Class<GameSDKConst>("GameChannel.GameSDKConst")

@@ -37,7 +37,9 @@ TEST_F(AdsScripts, CallbackListsAddRemoveAndReplace) {
         assert(calls == 2 and unit.IsReady == false)
         unit.OnAdLoaded = nil
         assert(unit.OnAdLoaded.Count == 0)
-        assert(CS.ADCallBack.Earned == 5 and CS.ADCallBack.UnReady == 6)
+        for value, name in ipairs({"Loaded", "FailToLoaded", "Open", "Closed", "Paid", "Earned", "UnReady"}) do
+            assert(CS.ADCallBack[name] == value - 1, name)
+        end
     )");
     EXPECT_NE(Fails("CS.Interstitial('a', 'b'):requestAd()").find("requestAd"), std::string::npos);
 }

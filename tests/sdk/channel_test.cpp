@@ -101,7 +101,15 @@ TEST_F(SdkTest, PlatformNumbersAndFixedDeviceTexts) {
     }
     EXPECT_EQ(Get<std::string>("CS.GameChannel.GameSDK.instance:GetADID()"), "none");
     EXPECT_EQ(Get<std::string>("CS.GameChannel.GameSDK.instance:GetIDFA()"), "none");
-    EXPECT_EQ(Get<int>("CS.GameChannel.DevicePlatform.UNKOWN"), 0);
+    std::pair<const char*, int> values[] = {
+        {"DevicePlatform.UNKOWN", 0},         {"DevicePlatform.IOS", 1},          {"DevicePlatform.ANDROID", 2},
+        {"DevicePlatform.MAC", 3},            {"DevicePlatform.WINDOWS", 4},      {"DevicePlatform.MACEDITOR", 5},
+        {"DevicePlatform.WINDOWSEDITOR", 6},  {"TargetType.TARGET_DEV", 0},       {"TargetType.TARGET_GLOBAL", 1},
+        {"TargetType.TARGET_CN", 2},          {"SubmitExtraDataType.SubmitExtraDataCreateRole", 0},
+        {"SubmitExtraDataType.SubmitExtraDataLoginRole", 1}, {"SubmitExtraDataType.SubmitExtraDataUpdateRole", 2},
+        {"ChannelType.UNKNOWN", 0},           {"ChannelType.VIVO", 19},
+    };
+    for (auto [name, value] : values) EXPECT_EQ(Get<int>(std::string("CS.GameChannel.") + name), value) << name;
     EXPECT_EQ(Get<int>("CS.GameChannel.ChannelType.MUZHIWAN"), 21);
     EXPECT_EQ(Get<int>("CS.GameChannel.ChannelType.FACEBOOK"), 47);
     EXPECT_EQ(Get<int>("CS.GameChannel.AccountType.ACCOUNT_4399"), 20);
