@@ -1,7 +1,18 @@
-// Cost of the binding layer against the plain Lua C API: a static host method called from Lua,
-// and the per-frame "Update" called from the host.
+// Cost of the binding layer against the plain Lua C API doing the same work in the same run:
+//   - a static host method called from Lua, against a lua_CFunction with the same argument checks;
+//   - the per-frame "Update" as the host's relay (LuaUpdater) calls it, against a raw lua_pcall of
+//     the same function with the same arguments;
+//   - a property read and write from Lua on a plain host object and on an engine object (a scene
+//     object's layer), against a userdata whose __index and __newindex are plain C functions that
+//     check the object, the key and the value the same way.
+// Read each pair as a ratio (binding / plain).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "scripting/LuaUpdater.h"
 #include "tests/support/Testing.h"
 #include "binding/LuaEnv.h"
 
@@ -11,6 +22,10 @@ struct BenchMath {
     static double Mix(double a, double b) { return a * 0.5 + b; }
 };
 
+struct BenchCounter {
+    int value = 0;
+};
+
 int PlainMix(lua_State* L) {
     double a = luaL_checknumber(L, 1), b = luaL_checknumber(L, 2);
     lua_pushnumber(L, a * 0.5 + b);
@@ -18,26 +33,33 @@ int PlainMix(lua_State* L) {
 }
 
 constexpr int kCallsPerRun = 1000;
-const char* const kLoop = "local f = ... local s = 0 for i = 1, 1000 do s = f(s, i) end return s";
 
-void RunLoop(lua::Env& env, benchmark::State& state, const char* fetch) {
+// Runs the Lua text body (a loop of 1,000 steps) as a chunk whose local o is the registry value object.
+void RunLoop(lua::Env& env, benchmark::State& state, const std::string& body, int object = LUA_NOREF) {
     lua_State* L = env.state();
-    std::string code = std::string("local f = ") + fetch + " local s = 0 for i = 1, 1000 do s = f(s, i) end return s";
-    luaL_loadstring(L, code.c_str());
+    std::string code = "local o = ... " + body;
+    if (luaL_loadstring(L, code.c_str()) != LUA_OK) {
+        state.SkipWithError(lua_tostring(L, -1));
+        return;
+    }
     int fn = luaL_ref(L, LUA_REGISTRYINDEX);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-        lua_call(L, 0, 1);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, object);
+        lua_call(L, 1, 1);
         benchmark::DoNotOptimize(lua_tonumber(L, -1));
         lua_pop(L, 1);
     }
+    luaL_unref(L, LUA_REGISTRYINDEX, fn);
     state.SetItemsProcessed(state.iterations() * kCallsPerRun);
 }
+
+const char* const kMixLoop = "local s = 0 for i = 1, 1000 do s = f(s, i) end return s";
 
 void BM_StaticMethodThroughBinding(benchmark::State& state) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
-    RunLoop(*env, state, "CS.Bench.BenchMath.Mix");
+    RunLoop(*env, state, std::string("local f = CS.Bench.BenchMath.Mix ") + kMixLoop);
 }
 BENCHMARK(BM_StaticMethodThroughBinding);
 
@@ -45,40 +67,164 @@ void BM_StaticMethodPlainCFunction(benchmark::State& state) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     lua_register(env->state(), "PlainMix", &PlainMix);
-    RunLoop(*env, state, "PlainMix");
+    RunLoop(*env, state, std::string("local f = PlainMix ") + kMixLoop);
 }
 BENCHMARK(BM_StaticMethodPlainCFunction);
 
+// ---------- "Update" from the host ----------
 const char* const kUpdate = "n = 0 function Update(dt, udt) n = n + dt end";
 
-void BM_UpdateThroughDelegate(benchmark::State& state) {
+// The relay with its frame callback reachable from here.
+class BenchUpdater : public LuaUpdater {
+public:
+    using LuaUpdater::Update;
+};
+
+void BM_UpdateThroughLuaUpdater(benchmark::State& state) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     env->DoString(kUpdate);
-    auto update = env->GetGlobal<std::function<void(float, float)>>("Update");
-    for (auto _ : state) update(0.016f, 0.016f);
+    auto* updater = engine::GameObject::Create("relay")->AddComponent<BenchUpdater>();
+    updater->OnInit(env.get());
+    eng.Frames(1);  // a frame's time for the arguments
+    for (auto _ : state) updater->Update();
+    if (env->GetGlobal<double>("n") <= 0) state.SkipWithError("Update was not called");
 }
-BENCHMARK(BM_UpdateThroughDelegate);
+BENCHMARK(BM_UpdateThroughLuaUpdater);
 
 void BM_UpdatePlainPcall(benchmark::State& state) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     env->DoString(kUpdate);
+    eng.Frames(1);
     lua_State* L = env->state();
     lua_getglobal(L, "Update");
     int fn = luaL_ref(L, LUA_REGISTRYINDEX);
     for (auto _ : state) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
-        lua_pushnumber(L, 0.016f);
-        lua_pushnumber(L, 0.016f);
+        lua_pushnumber(L, engine::Time::deltaTime());
+        lua_pushnumber(L, engine::Time::unscaledDeltaTime());
         if (lua_pcall(L, 2, 0, 0) != LUA_OK) lua_pop(L, 1);
     }
+    luaL_unref(L, LUA_REGISTRYINDEX, fn);
 }
 BENCHMARK(BM_UpdatePlainPcall);
+
+// ---------- property get and set ----------
+const char* const kValueLoop = "for i = 1, 1000 do o.value = o.value + 1 end return o.value";
+const char* const kLayerLoop = "for i = 1, 1000 do o.layer = (o.layer + 1) % 32 end return o.layer";
+
+void BM_PlainObjectPropertyThroughBinding(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    lua_State* L = env->state();
+    auto counter = std::make_shared<BenchCounter>();
+    lua::Conv<std::shared_ptr<BenchCounter>>::Push(L, counter);
+    int object = luaL_ref(L, LUA_REGISTRYINDEX);
+    RunLoop(*env, state, kValueLoop, object);
+}
+BENCHMARK(BM_PlainObjectPropertyThroughBinding);
+
+void BM_EngineObjectPropertyThroughBinding(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    lua_State* L = env->state();
+    lua::Conv<engine::GameObject*>::Push(L, engine::GameObject::Create("layered"));
+    int object = luaL_ref(L, LUA_REGISTRYINDEX);
+    RunLoop(*env, state, kLayerLoop, object);
+}
+BENCHMARK(BM_EngineObjectPropertyThroughBinding);
+
+// The plain C API: a userdata holding the object, its metamethods checking the object, the key
+// and the value.
+const char* const kPlainCounterMeta = "bench.PlainCounter";
+const char* const kPlainObjectMeta = "bench.PlainGameObject";
+
+struct PlainCounterBox {
+    std::shared_ptr<BenchCounter> counter;
+};
+struct PlainObjectBox {
+    engine::Handle<engine::GameObject> go;
+};
+
+const char* CheckKey(lua_State* L, const char* expected) {
+    const char* key = luaL_checkstring(L, 2);
+    if (std::strcmp(key, expected) != 0) luaL_error(L, "no member '%s'", key);
+    return key;
+}
+
+int PlainCounterIndex(lua_State* L) {
+    auto* box = static_cast<PlainCounterBox*>(luaL_checkudata(L, 1, kPlainCounterMeta));
+    CheckKey(L, "value");
+    lua_pushinteger(L, box->counter->value);
+    return 1;
+}
+int PlainCounterNewIndex(lua_State* L) {
+    auto* box = static_cast<PlainCounterBox*>(luaL_checkudata(L, 1, kPlainCounterMeta));
+    CheckKey(L, "value");
+    box->counter->value = static_cast<int>(luaL_checkinteger(L, 3));
+    return 0;
+}
+int PlainObjectIndex(lua_State* L) {
+    auto* box = static_cast<PlainObjectBox*>(luaL_checkudata(L, 1, kPlainObjectMeta));
+    CheckKey(L, "layer");
+    engine::GameObject* go = box->go.get();
+    if (!go) return luaL_error(L, "the object is destroyed");
+    lua_pushinteger(L, go->layer());
+    return 1;
+}
+int PlainObjectNewIndex(lua_State* L) {
+    auto* box = static_cast<PlainObjectBox*>(luaL_checkudata(L, 1, kPlainObjectMeta));
+    CheckKey(L, "layer");
+    engine::GameObject* go = box->go.get();
+    if (!go) return luaL_error(L, "the object is destroyed");
+    go->set_layer(static_cast<int>(luaL_checkinteger(L, 3)));
+    return 0;
+}
+template <class Box>
+int PlainGc(lua_State* L) {
+    static_cast<Box*>(lua_touserdata(L, 1))->~Box();
+    return 0;
+}
+
+template <class Box>
+int PushPlainBox(lua_State* L, Box value, const char* meta, lua_CFunction index, lua_CFunction newIndex) {
+    new (lua_newuserdata(L, sizeof(Box))) Box(std::move(value));
+    if (luaL_newmetatable(L, meta)) {
+        lua_pushcfunction(L, index);
+        lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, newIndex);
+        lua_setfield(L, -2, "__newindex");
+        lua_pushcfunction(L, &PlainGc<Box>);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void BM_PlainObjectPropertyPlainCApi(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    int object = PushPlainBox(env->state(), PlainCounterBox{std::make_shared<BenchCounter>()}, kPlainCounterMeta,
+                              &PlainCounterIndex, &PlainCounterNewIndex);
+    RunLoop(*env, state, kValueLoop, object);
+}
+BENCHMARK(BM_PlainObjectPropertyPlainCApi);
+
+void BM_EngineObjectPropertyPlainCApi(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    int object = PushPlainBox(env->state(), PlainObjectBox{engine::Handle<engine::GameObject>(engine::GameObject::Create("layered"))},
+                              kPlainObjectMeta, &PlainObjectIndex, &PlainObjectNewIndex);
+    RunLoop(*env, state, kLayerLoop, object);
+}
+BENCHMARK(BM_EngineObjectPropertyPlainCApi);
 
 }  // namespace
 
 void BindBenchClasses();
 [[maybe_unused]] const bool kBenchRegistered = lua::Registry::AddRegistrar(&BindBenchClasses);
-void BindBenchClasses() { lua::Class<BenchMath>("Bench.BenchMath").Static("Mix", &BenchMath::Mix); }
-
+void BindBenchClasses() {
+    lua::Class<BenchMath>("Bench.BenchMath").Static("Mix", &BenchMath::Mix);
+    lua::Class<BenchCounter>("Bench.BenchCounter").Field("value", &BenchCounter::value);
+}
