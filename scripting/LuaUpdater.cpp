@@ -40,27 +40,49 @@ void CallLogged(const char* prefix, F&& call) {
 
 }  // namespace
 
+LuaUpdater::~LuaUpdater() {
+    for (CallMark* m = calls_; m; m = m->outer) m->gone = true;
+}
+
 void LuaUpdater::Restart(lua::Env* env) {
+    ++generation_;
     luaUpdate = BindGlobal<void(float, float)>(env, "Update");
     luaLateUpdate = BindGlobal<void()>(env, "LateUpdate");
     luaFixedUpdate = BindGlobal<void(float)>(env, "FixedUpdate");
 }
 
 void LuaUpdater::OnDispose() {
+    ++generation_;
     luaUpdate = nullptr;
     luaLateUpdate = nullptr;
     luaFixedUpdate = nullptr;
 }
 
-void LuaUpdater::Update() {
-    // Calls go through a copy: the script may have the relay dropped meanwhile.
-    if (luaUpdate) CallLogged("luaUpdate err : ", [f = luaUpdate] { f(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); });
+bool LuaUpdater::bound() const {
+    if (luaUpdate || luaLateUpdate || luaFixedUpdate) return true;
+    // A callback in progress still holds its function while nothing replaced it.
+    for (const CallMark* m = calls_; m; m = m->outer)
+        if (m->generation == generation_) return true;
+    return false;
 }
 
-void LuaUpdater::LateUpdate() {
-    if (luaLateUpdate) CallLogged("luaLateUpdate err : ", [f = luaLateUpdate] { f(); });
+template <class Sig, class... A>
+void LuaUpdater::Run(std::function<Sig>& slot, const char* prefix, A... args) {
+    if (!slot) return;
+    // The script may have the relay dropped, restarted or destroyed meanwhile: the function is held
+    // here for the call, and put back only when its slot and the relay are still as they were.
+    std::function<Sig> f = std::move(slot);
+    slot = nullptr;
+    CallMark mark{calls_, generation_};
+    calls_ = &mark;
+    CallLogged(prefix, [&] { f(args...); });
+    if (mark.gone) return;
+    calls_ = mark.outer;
+    if (mark.generation == generation_) slot = std::move(f);
 }
 
-void LuaUpdater::FixedUpdate() {
-    if (luaFixedUpdate) CallLogged("luaFixedUpdate err : ", [f = luaFixedUpdate] { f(engine::Time::fixedDeltaTime()); });
-}
+void LuaUpdater::Update() { Run(luaUpdate, "luaUpdate err : ", engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
+
+void LuaUpdater::LateUpdate() { Run(luaLateUpdate, "luaLateUpdate err : "); }
+
+void LuaUpdater::FixedUpdate() { Run(luaFixedUpdate, "luaFixedUpdate err : ", engine::Time::fixedDeltaTime()); }

@@ -415,6 +415,28 @@ TEST_F(Relay, AFailingUpdateIsLoggedEveryFrameAndKept) {
     EXPECT_EQ(late, 3);
 }
 
+// A callback may rebind the relay or destroy it while it runs: the new callbacks take over from
+// the next frame, and a destroyed relay is left alone.
+TEST_F(Relay, ACallbackMayRebindOrDestroyTheRelayWhileItRuns) {
+    LuaUpdater* relay = Bind("n, m = 0, 0 function Update() n = n + 1 seen = Bound() "
+                             "Update = function() m = m + 1 end Rebind() end");
+    Env().SetGlobal("Bound", std::function<bool()>([relay] { return relay->bound(); }));
+    Env().SetGlobal("Rebind", std::function<void()>([relay, this] { relay->Restart(&Env()); }));
+    eng.Frames(3);
+    EXPECT_EQ(Env().GetGlobal<int>("n"), 1);
+    EXPECT_EQ(Env().GetGlobal<int>("m"), 2);
+    EXPECT_TRUE(Env().GetGlobal<bool>("seen"));  // bound while its only callback runs
+    EXPECT_TRUE(relay->bound());
+
+    Env().SetGlobal("DropRelay", std::function<void()>([relay] { engine::Object::DestroyImmediate(relay); }));
+    Env().DoString("k = 0 function Update() k = k + 1 DropRelay() end");
+    relay->Restart(&Env());
+    eng.Frames(2);
+    EXPECT_EQ(Env().GetGlobal<int>("k"), 1);
+    EXPECT_EQ(XLuaManager::Instance()->gameObject()->GetComponent<LuaUpdater>(), nullptr);
+    EXPECT_TRUE(log.messages(LogType::Error).empty());
+}
+
 TEST_F(Relay, NothingAfterDisposeAndANonFunctionCountsAsAbsent) {
     LuaUpdater* relay = Bind("Update = 5 LateUpdate = function() l = (l or 0) + 1 end");
     EXPECT_EQ(log.count(LogType::Warning, "global Update is not a function"), 1);
