@@ -46,6 +46,7 @@ struct Access {
     static std::vector<std::shared_ptr<Component>>& Components(GameObject* go) { return go->components_; }
     static void SetScene(GameObject* go, int scene) { go->scene_ = scene; }
     static void MarkDestroyed(Object* o) { o->MarkDestroyed(); o->OnObjectDestroyed(); }
+    static void RefreshActive(GameObject* go) { go->RefreshActiveInHierarchy(); }
     static void Detach(Transform* t) {
         if (Transform* p = t->parent()) {
             auto& ch = p->children_;
@@ -234,12 +235,19 @@ void DestroyGameObjectNow(GameObject* root) {
         for (auto& c : comps) if (!dynamic_cast<Transform*>(c.get())) Access::Destroyed(c.get());
     }
     Access::Detach(root->transform());
+    // Objects put under the tree by its callbacks outlive it and stand at the root afterwards.
+    std::vector<Handle<GameObject>> below;
+    for (auto& g : keep)
+        if (!g->IsDestroyed())
+            for (Transform* c : g->transform()->children()) below.emplace_back(c->gameObject());
     for (auto& g : keep) {
         if (g->IsDestroyed()) continue;
         for (auto& c : Access::Components(g.get())) if (!c->IsDestroyed()) Access::MarkDestroyed(c.get());
         Access::MarkDestroyed(g.get());
         w.objects.erase(g->GetInstanceID());
     }
+    for (auto& h : below)
+        if (GameObject* g = h.get()) Access::RefreshActive(g);
 }
 
 void DestroyAllObjects() {

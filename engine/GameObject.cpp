@@ -350,6 +350,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
         set_rotation(wr);
     }
     OnTransformChanged();
+    go->RefreshActiveInHierarchy();
     bool nowActive = go->activeInHierarchy();
     if (wasActive && !nowActive) detail::DeactivateTree(go);
     else if (!wasActive && nowActive) detail::ActivateTree(go);
@@ -494,17 +495,24 @@ std::vector<Component*> GameObject::components() const {
     return out;
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (IsDestroyed()) return false;
-    for (const Transform* t = transform(); t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* t = transform();
+    Transform* p = t ? t->parent() : nullptr;
+    GameObject* above = p ? p->gameObject() : nullptr;
+    bool now = activeSelf_ && (!above || above->activeInHierarchy_);
+    // The descendants' flags follow from this one: unchanged here, unchanged below.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (t)
+        for (Transform* c : t->children())
+            if (GameObject* g = c->gameObject()) g->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (IsDestroyed() || activeSelf_ == active) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was && !now) detail::DeactivateTree(this);
     else if (!was && now) detail::ActivateTree(this);

@@ -216,7 +216,7 @@ public:
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_ && !IsDestroyed(); }
     const std::string& tag() const { return tag_; }
     void set_tag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -241,8 +241,12 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    // activeSelf_ of this object and of every live ancestor, kept up to date for the subtree
+    // whenever an object's own flag or parent changes, or an ancestor is destroyed.
+    bool activeInHierarchy_ = true;
     int scene_ = 0;
     void ReplaceTransform(const std::shared_ptr<Transform>& t);
+    void RefreshActiveInHierarchy();
 };
 
 // Active component of type T in the loaded scenes (first in creation order), else nullptr.

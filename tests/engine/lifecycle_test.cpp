@@ -1,6 +1,8 @@
 // Life-cycle order, deferred destruction and weak handles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,72 @@ TEST_F(LifecycleTest, WorldTransformFollowsParent) {
     p->transform()->set_localRotation(Quaternion::Euler(0, 0, 90));
     Vector3 r = c->transform()->TransformDirection({1, 0, 0});
     EXPECT_NEAR(r.y, 1, 1e-5);
+}
+
+// The hierarchy flag after every change of own flags, parents and destruction, against the walk up
+// the live ancestors that defines it.
+bool ActiveByWalk(GameObject* go) {
+    for (Transform* t = go->transform(); t; t = t->parent())
+        if (!t->gameObject()->activeSelf()) return false;
+    return true;
+}
+
+class Adopter : public MonoBehaviour {
+    GLYPH_OBJECT(Adopter, MonoBehaviour)
+public:
+    GameObject* adopted = nullptr;  // put under this object while it is destroyed
+    void OnDestroy() override { adopted->transform()->SetParent(transform()); }
+};
+
+TEST_F(LifecycleTest, HierarchyFlagFollowsEveryChange) {
+    // a - b - c, d - e; f alone
+    std::map<std::string, GameObject*> o;
+    for (const char* n : {"a", "b", "c", "d", "e", "f"}) o[n] = GameObject::Create(n);
+    o["b"]->transform()->SetParent(o["a"]->transform());
+    o["c"]->transform()->SetParent(o["b"]->transform());
+    o["e"]->transform()->SetParent(o["d"]->transform());
+    auto active = [&](const char* n) { return [&, n] { o[n]->SetActive(true); }; };
+    auto inactive = [&](const char* n) { return [&, n] { o[n]->SetActive(false); }; };
+    auto under = [&](const char* n, const char* p) {
+        return [&, n, p] { o[n]->transform()->SetParent(p ? o[p]->transform() : nullptr); };
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"a off: b and c follow", inactive("a")},
+        {"c off under an inactive a", inactive("c")},
+        {"a on: b on, c stays off by its own flag", active("a")},
+        {"c on", active("c")},
+        {"b moves under inactive f", [&] { o["f"]->SetActive(false); under("b", "f")(); }},
+        {"b to the root", under("b", nullptr)},
+        {"d off, then e moves under c", [&] { inactive("d")(); under("e", "c")(); }},
+        {"e back under the inactive d", under("e", "d")},
+        {"a new object made under inactive d", [&] { o["g"] = GameObject::Create("g", o["e"]->transform()); }},
+        {"d on", active("d")},
+        {"a made inactive, then put under active b", [&] { o["h"] = GameObject::Create("h"); o["h"]->SetActive(false); under("h", "b")(); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        for (auto& [name, go] : o) EXPECT_EQ(go->activeInHierarchy(), ActiveByWalk(go)) << step.what << ": " << name;
+    }
+
+    // An object put under another while that one is destroyed outlives it at the root, and its
+    // flag then follows its own, also below an ancestor that was inactive.
+    auto* doomed = GameObject::Create("doomed");
+    auto* outer = GameObject::Create("outer");
+    doomed->transform()->SetParent(outer->transform());
+    auto* adopted = GameObject::Create("adopted");
+    doomed->AddComponent<Adopter>()->adopted = adopted;
+    auto* below = GameObject::Create("below", adopted->transform());
+    outer->SetActive(false);
+    Object::DestroyImmediate(doomed);
+    ASSERT_FALSE(adopted->IsDestroyed());
+    EXPECT_EQ(adopted->transform()->parent(), nullptr);
+    EXPECT_TRUE(adopted->activeInHierarchy());
+    EXPECT_TRUE(below->activeInHierarchy());
+    EXPECT_FALSE(doomed->activeInHierarchy());
 }
 
 }  // namespace
