@@ -56,7 +56,21 @@ struct Conv<bool> {
 // float such as 3.0 counts as 3); anything else does not fit, and the call is refused.
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static bool Check(lua_State* L, int i) { return Describe(L, i).empty(); }
+    // What Describe tells, without putting its text together.
+    static bool Check(lua_State* L, int i) {
+        const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
+        const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
+        long double v;
+        if (lua_isinteger(L, i)) {
+            v = static_cast<long double>(lua_tointeger(L, i));
+        } else {
+            if (lua_type(L, i) != LUA_TNUMBER) return false;
+            const lua_Number d = lua_tonumber(L, i);
+            if (!std::isfinite(d) || std::floor(d) != d) return false;
+            v = static_cast<long double>(d);
+        }
+        return v >= lo && v <= hi;
+    }
     static T Get(lua_State* L, int i) {
         if (lua_isinteger(L, i)) return static_cast<T>(lua_tointeger(L, i));
         return static_cast<T>(static_cast<long double>(lua_tonumber(L, i)));

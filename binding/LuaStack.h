@@ -20,16 +20,23 @@ namespace lua {
 
 class StackGuard {
 public:
+    // The top of the stack when the caller has just read it (saves reading it again).
+    struct Top {
+        int value;
+    };
     // The place defaults to the guard's own (compiler built-ins: std::source_location is missing
     // from the clang of the fuzz build).
     explicit StackGuard(lua_State* L, int delta = 0, const char* function = __builtin_FUNCTION(),
                         const char* file = __builtin_FILE(), int line = __builtin_LINE())
-        : L_(L), start_(lua_gettop(L)), delta_(delta), unwinding_(std::uncaught_exceptions()),
-          function_(function), file_(file), line_(line) {}
+        : StackGuard(L, Top{lua_gettop(L)}, delta, function, file, line) {}
+    StackGuard(lua_State* L, Top top, int delta = 0, const char* function = __builtin_FUNCTION(),
+               const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : L_(L), start_(top.value), delta_(delta), function_(function), file_(file), line_(line) {}
+    // A block left by an exception is not checked; the exception count is asked only when the
+    // top is off (a guard made while another exception unwinds is not checked either).
     ~StackGuard() {
-        if (std::uncaught_exceptions() != unwinding_) return;
         int top = lua_gettop(L_);
-        if (top != start_ + delta_) Report(top);
+        if (top != start_ + delta_ && std::uncaught_exceptions() == 0) Report(top);
     }
     StackGuard(const StackGuard&) = delete;
     StackGuard& operator=(const StackGuard&) = delete;
@@ -37,7 +44,8 @@ public:
     // Changes the declared change of the whole block (known only once the block has run).
     void Expect(int delta) { delta_ = delta; }
     // Counts from the stack as it is now, e.g. after a C function has dropped its arguments.
-    void Rebase() { start_ = lua_gettop(L_); delta_ = 0; }
+    void Rebase() { Rebase(Top{lua_gettop(L_)}); }
+    void Rebase(Top top) { start_ = top.value; delta_ = 0; }
     // The results of a C function: n values above the stack as the guard counts it; returns n.
     int Results(int n) {
         delta_ = n;
@@ -49,7 +57,6 @@ private:
     lua_State* L_;
     int start_;
     int delta_;
-    int unwinding_;
     const char* function_;
     const char* file_;
     int line_;

@@ -23,10 +23,11 @@ void RegisterBoxTables(lua_State* L) {
 }
 
 engine::Object* ObjectBox::engineObject() const {
-    if (hold != Hold::Engine) return nullptr;
-    auto s = weak.lock();
-    if (!s || s->IsDestroyed()) return nullptr;
-    return s.get();
+    // Asks only whether the object lives (no reference taken), as engine handles do: the answer
+    // holds on the main thread, where boxes are used, until it next destroys something.
+    if (hold != Hold::Engine || weak.expired()) return nullptr;
+    auto* o = static_cast<engine::Object*>(ptr);
+    return o->IsDestroyed() ? nullptr : o;
 }
 
 bool ObjectBox::isNull() const {

@@ -73,7 +73,19 @@ void BuildClass(lua_State* L, const ClassInfo* cls, int csIdx) {
     }
     PushMemberTable(L, getters, false);
     lua_pushlightuserdata(L, const_cast<ClassInfo*>(cls));
-    lua_pushcclosure(L, InstIndex, 3);
+    // The look-up table of __index: the getters' member sets, with the methods over them (a method
+    // wins over a getter of the same name), so that one look-up finds either.
+    lua_createtable(L, 0, static_cast<int>(methods.size() + getters.size() + raw.size()));
+    const int merged = lua_gettop(L);
+    for (int from : {merged - 2, merged - 3}) {  // the getters, then the methods
+        lua_pushnil(L);
+        while (lua_next(L, from)) {
+            lua_pushvalue(L, -2);
+            lua_insert(L, -2);
+            lua_rawset(L, merged);
+        }
+    }
+    lua_pushcclosure(L, InstIndex, 4);
     lua_setfield(L, mt, "__index");
     PushMemberTable(L, setters, false);
     PushMemberTable(L, getters, false);

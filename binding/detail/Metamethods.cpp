@@ -15,9 +15,9 @@ int RaiseMissing(lua_State* L, const ClassInfo* cls, int keyIdx, bool isStatic) 
 }
 
 // Runs a member set with its arguments at [first, top]; its results end up above them.
-int Dispatch(lua_State* L, const MemberSet* m, int first) {
-    StackGuard guard(L);
-    int nargs = lua_gettop(L) - first + 1;
+int Dispatch(lua_State* L, const MemberSet* m, int first, int top) {
+    StackGuard guard(L, StackGuard::Top{top});
+    int nargs = top - first + 1;
     const Invoker* chosen = nullptr;
     if (m->overloads.size() == 1) {
         chosen = m->overloads[0].get();
@@ -91,23 +91,23 @@ int BoxEq(lua_State* L) {
     return guard.Results(1);
 }
 
-int CallMember(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 1); }
+int CallMember(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 1, lua_gettop(L)); }
 
-int CallCtor(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 2); }
+int CallCtor(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 2, lua_gettop(L)); }
 
-// __index of host objects. Upvalues: methods, getters, class.
+// __index of host objects. Upvalues: methods, getters, class, and the methods and getters in one
+// table (methods as functions, getters as their member sets) that one look-up searches.
 int InstIndex(lua_State* L) {
     StackGuard guard(L);
     lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return guard.Results(1);
-    lua_pop(L, 1);
-    lua_pushvalue(L, 2);
-    if (lua_rawget(L, lua_upvalueindex(2)) == LUA_TLIGHTUSERDATA) {
+    int t = lua_rawget(L, lua_upvalueindex(4));
+    if (t == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
         lua_settop(L, 1);  // self: the getter's only argument
-        guard.Rebase();
-        return guard.Results(Dispatch(L, m, 1));
+        guard.Rebase(StackGuard::Top{1});
+        return guard.Results(Dispatch(L, m, 1, 1));
     }
+    if (t != LUA_TNIL) return guard.Results(1);
     return RaiseMissing(L, ClassAt(L, lua_upvalueindex(3)), 2, false);
 }
 
@@ -118,8 +118,8 @@ int StaticIndex(lua_State* L) {
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
         lua_settop(L, 0);  // a static getter takes no arguments
-        guard.Rebase();
-        return guard.Results(Dispatch(L, m, 1));
+        guard.Rebase(StackGuard::Top{0});
+        return guard.Results(Dispatch(L, m, 1, 0));
     }
     return RaiseMissing(L, ClassAt(L, lua_upvalueindex(2)), 2, true);
 }
@@ -133,8 +133,9 @@ static int NewIndex(lua_State* L, bool isStatic) {
         lua_pop(L, 1);
         if (isStatic) lua_remove(L, 1);  // the class table: a static setter takes the value only
         lua_remove(L, isStatic ? 1 : 2);   // the key
-        guard.Rebase();
-        lua_pop(L, Dispatch(L, m, 1));  // a setter's results are not used
+        const int top = lua_gettop(L);
+        guard.Rebase(StackGuard::Top{top});
+        lua_pop(L, Dispatch(L, m, 1, top));  // a setter's results are not used
         return guard.Results(0);
     }
     lua_pop(L, 1);
