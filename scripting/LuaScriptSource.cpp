@@ -23,6 +23,12 @@ public:
     bool IsPackagedBundle(const std::string& assetbundleName) override {
         return AssetBundles::AssetBundleManager::Instance()->IsPackagedAssetBundle(assetbundleName);
     }
+    std::optional<CachedText> CachedTextView(const std::string& assetName) override {
+        auto text = std::dynamic_pointer_cast<engine::TextAsset>(AssetBundles::AssetBundleManager::Instance()->GetAssetCache(assetName));
+        if (!text) return std::nullopt;
+        const std::vector<uint8_t>& bytes = text->bytes();
+        return CachedText{text, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())};
+    }
 };
 using DefaultSource = AssetServiceSource;
 #else
@@ -45,6 +51,13 @@ std::shared_ptr<LuaScriptSource>& Slot() {
 }
 
 }  // namespace
+
+std::optional<LuaScriptSource::CachedText> LuaScriptSource::CachedTextView(const std::string& assetName) {
+    auto bytes = CachedTextBytes(assetName);
+    if (!bytes) return std::nullopt;
+    auto kept = std::make_shared<const std::string>(std::move(*bytes));
+    return CachedText{kept, *kept};
+}
 
 LuaScriptSource& LuaScriptSource::Current() {
     static DefaultSource fallback;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class LuaScriptSource {
 public:
@@ -16,6 +17,13 @@ public:
     // Whether the bundle was read from the packaged data folder (shipped with the host); false for
     // a copy from the writable folder (a download) and for a bundle not known.
     virtual bool IsPackagedBundle(const std::string& assetbundleName) { return false; }
+    // The same bytes where the source can hand them out without a copy: bytes stays valid while
+    // owner is held. The default copies them out of CachedTextBytes.
+    struct CachedText {
+        std::shared_ptr<const void> owner;
+        std::string_view bytes;
+    };
+    virtual std::optional<CachedText> CachedTextView(const std::string& assetName);
 
     // The source in use (the asset service unless replaced).
     static LuaScriptSource& Current();

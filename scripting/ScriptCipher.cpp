@@ -1,5 +1,6 @@
 #include "scripting/ScriptCipher.h"
 
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <vector>
@@ -62,16 +63,25 @@ void Decipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
     }
 }
 
+// Units are little-endian: on a little-endian host the bytes are the units' memory as it is.
 std::vector<uint32_t> ToUnits(std::string_view data) {
     std::vector<uint32_t> v((data.size() + 3) / 4, 0);
-    for (size_t i = 0; i < data.size(); ++i) v[i >> 2] |= uint32_t(uint8_t(data[i])) << ((i & 3) * 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!data.empty()) std::memcpy(v.data(), data.data(), data.size());
+    } else {
+        for (size_t i = 0; i < data.size(); ++i) v[i >> 2] |= uint32_t(uint8_t(data[i])) << ((i & 3) * 8);
+    }
     return v;
 }
 
 std::string ToBytes(const std::vector<uint32_t>& v, size_t n) {
-    std::string out(n, '\0');
-    for (size_t i = 0; i < n; ++i) out[i] = char((v[i >> 2] >> ((i & 3) * 8)) & 0xFF);
-    return out;
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::string(reinterpret_cast<const char*>(v.data()), n);
+    } else {
+        std::string out(n, '\0');
+        for (size_t i = 0; i < n; ++i) out[i] = char((v[i >> 2] >> ((i & 3) * 8)) & 0xFF);
+        return out;
+    }
 }
 
 std::vector<uint8_t> Base64Decode(std::string_view text) {

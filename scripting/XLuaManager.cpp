@@ -153,18 +153,19 @@ std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
         Logger::LogError("MapAssetPath failed : " + assetPath);
         return std::nullopt;
     }
-    auto bytes = source.CachedTextBytes(assetName);
-    if (!bytes) {
+    // The cached bytes are read in place: deciphering makes the module's one copy.
+    auto cached = source.CachedTextView(assetName);
+    if (!cached) {
         Logger::LogError("Load lua script failed : " + assetPath + ", You should preload lua assetbundle first!!!");
         return std::nullopt;
     }
     if (AppConst::LuaEncrypt == EncryptMode::XXTEA) {
-        auto plain = script_cipher::XxteaDecrypt(*bytes, AppConst::xxteakey);
+        auto plain = script_cipher::XxteaDecrypt(cached->bytes, AppConst::xxteakey);
         // The module is still "not found" for the runtime; this line says why.
         if (!plain) Logger::LogError("Load lua script failed : " + assetPath + " failed its XXTEA check (damaged or enciphered under another key)");
         return plain;
     }
-    return bytes;
+    return std::string(cached->bytes);
 }
 
 std::optional<std::string> XLuaManager::OtherLuaScriptsLoader(std::string& filepath) { return ReadDevFile(otherProfilesFolder, filepath); }
