@@ -159,7 +159,27 @@ bool AssetBundleManager::IsCacheRes(const std::string& assetPath, std::string_vi
 void AssetBundleManager::AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle, bool packaged) {
     if (bundle && packaged) packagedBundles_.insert(name);
     else packagedBundles_.erase(name);
-    assetbundlesCaching[name] = std::move(bundle);
+    auto [it, added] = assetbundlesCaching.try_emplace(name, nullptr);
+    it->second = std::move(bundle);
+    if (!added) return;
+    // With no loader waiting the name need not be kept: it counts as seen and dropped.
+    if (prosessingAssetBundleAsyncLoader.empty()) {
+        arrivalsBase_ += cacheArrivals_.size() + 1;
+        cacheArrivals_.clear();
+    } else {
+        cacheArrivals_.push_back(name);
+    }
+}
+
+void AssetBundleManager::TrimArrivals() {
+    // Names every waiting loader has seen are dropped; with none waiting, all of them.
+    uint64_t seen = arrivalsBase_ + cacheArrivals_.size();
+    for (const AssetBundleAsyncLoader* l : prosessingAssetBundleAsyncLoader)
+        if (!l->isOver) seen = std::min(seen, std::max(l->arrivalsSeen_, arrivalsBase_));
+    const size_t drop = static_cast<size_t>(seen - arrivalsBase_);
+    if (drop == 0) return;
+    cacheArrivals_.erase(cacheArrivals_.begin(), cacheArrivals_.begin() + static_cast<std::ptrdiff_t>(drop));
+    arrivalsBase_ = seen;
 }
 
 void AssetBundleManager::RemoveAssetBundleCache(const std::string& name) {
@@ -456,17 +476,31 @@ bool AssetBundleManager::UnloadOne(const std::string& assetbundleName, bool unlo
     if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
     if (auto bundle = GetAssetBundleCache(assetbundleName); bundle && !pendingUnload.count(assetbundleName)) {
         pendingUnload.insert(assetbundleName);
-        StartCoroutine(DelayUnloadAssetBundle(assetbundleName, bundle, unloadAllLoadedObjects));
+        if (!delayedUnloadRoutine_ || delayedUnloadRoutine_->done()) {
+            // Unloads left by a routine that was stopped are not done, as they never were.
+            delayedUnloads_.clear();
+            delayedUnloads_.push_back({assetbundleName, std::move(bundle), unloadAllLoadedObjects});
+            delayedUnloadRoutine_ = StartCoroutine(DelayUnloadAssetBundles());
+        } else {
+            delayedUnloads_.push_back({assetbundleName, std::move(bundle), unloadAllLoadedObjects});
+        }
     }
     return true;
 }
 
-engine::Routine AssetBundleManager::DelayUnloadAssetBundle(std::string assetbundleName,
-                                                           std::shared_ptr<engine::AssetBundle> assetbundle,
-                                                           bool unloadAllLoadedObjects) {
+engine::Routine AssetBundleManager::DelayUnloadAssetBundles() {
     co_await engine::WaitForEndOfFrame{};
+    std::vector<DelayedUnload> unloads;
+    unloads.swap(delayedUnloads_);
+    for (const DelayedUnload& u : unloads) DelayUnloadAssetBundle(u);
+}
+
+void AssetBundleManager::DelayUnloadAssetBundle(const DelayedUnload& unload) {
+    const std::string& assetbundleName = unload.assetbundleName;
+    const std::shared_ptr<engine::AssetBundle>& assetbundle = unload.assetbundle;
+    const bool unloadAllLoadedObjects = unload.unloadAllLoadedObjects;
     pendingUnload.erase(assetbundleName);
-    if (GetReferenceCount(assetbundleName) > 0 || HeldByCycle(assetbundleName)) co_return;
+    if (GetReferenceCount(assetbundleName) > 0 || HeldByCycle(assetbundleName)) return;
     assetbundle->Unload(unloadAllLoadedObjects);
     if (GetAssetBundleCache(assetbundleName) == assetbundle) RemoveAssetBundleCache(assetbundleName);
     // Destroyed assets leave the cache, so that a later load reads them again.
@@ -694,6 +728,7 @@ void AssetBundleManager::UpdateBundleLoaders() {
         Untrack(l);
         if (DecreaseReferenceCount(name) <= 0) UnloadAssetBundle(name, false, false, true);
     }
+    if (!cacheArrivals_.empty()) TrimArrivals();
 }
 
 void AssetBundleManager::UpdateAssetLoaders() {

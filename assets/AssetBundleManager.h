@@ -104,8 +104,14 @@ private:
     void UnloadAssetBundleForName(const std::string& assetName, const std::string& assetbundleName);
     bool UnloadAssetBundle(const std::string& assetbundleName, bool unloadResident = false,
                            bool unloadAllLoadedObjects = false, bool unloadDependencies = true);
-    engine::Routine DelayUnloadAssetBundle(std::string assetbundleName, std::shared_ptr<engine::AssetBundle> assetbundle,
-                                           bool unloadAllLoadedObjects);
+    // The unloads asked for in a frame, done at its end by one routine in the order asked.
+    struct DelayedUnload {
+        std::string assetbundleName;
+        std::shared_ptr<engine::AssetBundle> assetbundle;
+        bool unloadAllLoadedObjects;
+    };
+    engine::Routine DelayUnloadAssetBundles();
+    void DelayUnloadAssetBundle(const DelayedUnload& unload);
     void AddAssetBundleCache(const std::string& name, std::shared_ptr<engine::AssetBundle> bundle, bool packaged = false);
     void RemoveAssetBundleCache(const std::string& name);
 
@@ -145,6 +151,12 @@ private:
     std::set<std::string> assetbundleResident;
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> assetbundlesCaching;
     std::set<std::string> packagedBundles_;  // cached bundles read from the packaged data folder
+    // Names in the order they entered assetbundlesCaching, for the bundle loaders still waiting
+    // (AssetBundleAsyncLoader::Update); arrivalsBase_ counts the names dropped from the front.
+    friend class AssetBundleAsyncLoader;
+    std::vector<std::string> cacheArrivals_;
+    uint64_t arrivalsBase_ = 0;
+    void TrimArrivals();
     std::map<std::string, int> assetbundleRefCount;
     std::unordered_map<std::string, std::shared_ptr<engine::Object>> assetsCaching;
     std::unordered_map<std::string, ResourceWebRequester*> webRequesting;
@@ -158,6 +170,8 @@ private:
     std::map<std::string, std::vector<std::string>> holdingDependencies;
     // Bundles whose unload waits for the end of the frame.
     std::set<std::string> pendingUnload;
+    std::vector<DelayedUnload> delayedUnloads_;
+    std::shared_ptr<engine::Coroutine> delayedUnloadRoutine_;
     // Bundle reads asked for while a plain request under the same key runs; queued when it ends.
     std::set<std::string> readsAfterPlainRequest;
     bool ownsResolver_ = false;

@@ -1,8 +1,9 @@
 #include "assets/AssetBundleUtility.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include "assets/AssetBundleConfig.h"
 #include "engine/Application.h"
@@ -46,8 +47,9 @@ std::string AssetBundleUtility::GetPersistentFilePath(const std::string& assetPa
 }
 
 bool AssetBundleUtility::CheckPersistentFileExsits(const std::string& filePath) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(GetPersistentDataPath(filePath), ec);
+    // Asked for every bundle read: a plain stat, without parsing the path into parts.
+    struct stat st {};
+    return ::stat(GetPersistentDataPath(filePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string AssetBundleUtility::GetAssetBundleFileUrl(const std::string& filePath) {

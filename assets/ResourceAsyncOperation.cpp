@@ -169,29 +169,63 @@ void AssetBundleAsyncLoader::Init(const std::string& name, const std::vector<std
     assetbundleName_ = name;
     isOver = false;
     waitingList.clear();
+    waitingIndex_.clear();
+    firstPass_ = true;
+    indexed_ = false;
+    arrivalsSeen_ = mgr->arrivalsBase_ + mgr->cacheArrivals_.size();
     assetbundle_ = mgr->GetAssetBundleCache(name);
     if (!assetbundle_) waitingList.push_back(name);
     if (dependances)
         for (auto& d : *dependances)
             if (!mgr->IsAssetBundleLoaded(d)) waitingList.push_back(d);
-    waitingCount = static_cast<int>(waitingList.size());
+    arrived_.assign(waitingList.size(), 0);
+    waitingLeft_ = static_cast<int>(waitingList.size());
+    waitingCount = waitingLeft_;
+}
+
+void AssetBundleAsyncLoader::Arrive(size_t i) {
+    arrived_[i] = 1;
+    --waitingLeft_;
+    if (waitingList[i] == assetbundleName_) assetbundle_ = AssetBundleManager::Instance()->GetAssetBundleCache(assetbundleName_);
 }
 
 void AssetBundleAsyncLoader::Update() {
     if (isOver) return;
     auto* mgr = AssetBundleManager::Instance();
-    for (size_t i = waitingList.size(); i-- > 0;) {
-        if (!mgr->IsAssetBundleLoaded(waitingList[i])) continue;
-        if (waitingList[i] == assetbundleName_) assetbundle_ = mgr->GetAssetBundleCache(assetbundleName_);
-        waitingList.erase(waitingList.begin() + static_cast<std::ptrdiff_t>(i));
+    const std::vector<std::string>& arrivals = mgr->cacheArrivals_;
+    const uint64_t arrivalsEnd = mgr->arrivalsBase_ + arrivals.size();
+    if (indexed_ && arrivalsSeen_ >= mgr->arrivalsBase_) {
+        // Only a bundle that entered the cache since the last pass can have arrived.
+        for (size_t k = static_cast<size_t>(arrivalsSeen_ - mgr->arrivalsBase_); k < arrivals.size(); ++k) {
+            auto it = waitingIndex_.find(arrivals[k]);
+            if (it != waitingIndex_.end() && !arrived_[it->second] && mgr->IsAssetBundleLoaded(arrivals[k])) Arrive(it->second);
+        }
+    } else {
+        for (size_t i = waitingList.size(); i-- > 0;)
+            if (!arrived_[i] && mgr->IsAssetBundleLoaded(waitingList[i])) Arrive(i);
+        if (firstPass_ && waitingLeft_ > static_cast<int>(kIndexedWaiting)) {
+            indexed_ = true;
+            for (size_t i = 0; i < waitingList.size() && indexed_; ++i)
+                if (!waitingIndex_.emplace(waitingList[i], i).second) indexed_ = false;  // listed twice: walk it
+            if (!indexed_) waitingIndex_.clear();
+        }
     }
-    isOver = waitingList.empty();
+    firstPass_ = false;
+    arrivalsSeen_ = arrivalsEnd;
+    isOver = waitingLeft_ == 0;
     if (isOver) mgr->AddAssetbundleAssetsCache(assetbundleName_);
+}
+
+std::vector<std::string> AssetBundleAsyncLoader::waiting() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < waitingList.size(); ++i)
+        if (!arrived_[i]) out.push_back(waitingList[i]);
+    return out;
 }
 
 float AssetBundleAsyncLoader::Progress() const {
     if (isOver || waitingCount <= 0) return 1.0f;
-    return static_cast<float>(waitingCount - static_cast<int>(waitingList.size())) / static_cast<float>(waitingCount);
+    return static_cast<float>(waitingCount - waitingLeft_) / static_cast<float>(waitingCount);
 }
 
 void AssetBundleAsyncLoader::Dispose() {
@@ -200,6 +234,9 @@ void AssetBundleAsyncLoader::Dispose() {
 
 void AssetBundleAsyncLoader::Release() {
     waitingList.clear();
+    arrived_.clear();
+    waitingIndex_.clear();
+    waitingLeft_ = 0;
     assetbundleName_.clear();
     assetbundle_.reset();
     waitingCount = 0;

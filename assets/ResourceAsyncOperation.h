@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/AssetBundle.h"
@@ -164,18 +166,31 @@ public:
     void Dispose() override;
 
     int Sequence() const { return sequence_; }
-    const std::vector<std::string>& waiting() const { return waitingList; }
+    // The bundles still waited for, in the order they were listed.
+    std::vector<std::string> waiting() const;
 
 private:
     friend class OperationPool<AssetBundleAsyncLoader>;
     friend class AssetBundleManager;
     explicit AssetBundleAsyncLoader(int sequence) : sequence_(sequence) {}
     void Release() override;
+    // Marks entry i as arrived.
+    void Arrive(size_t i);
 
+    // Every bundle waited for at Init; arrived_ marks those no longer waited for.
     std::vector<std::string> waitingList;
+    std::vector<char> arrived_;
+    int waitingLeft_ = 0;
     int waitingCount = 0;
     bool isOver = false;
     int sequence_;
+    // A long list is not walked every frame: after the first pass only the bundles that entered
+    // the service's bundle cache since the last pass are looked up (arrivalsSeen_ counts them).
+    static constexpr size_t kIndexedWaiting = 16;
+    bool firstPass_ = true;
+    bool indexed_ = false;
+    uint64_t arrivalsSeen_ = 0;
+    std::unordered_map<std::string_view, size_t> waitingIndex_;
 };
 
 class BaseAssetAsyncLoader : public ResourceAsyncOperation {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -65,9 +66,12 @@ std::string StemOf(std::string_view path) {
     return std::string(file);
 }
 
-std::vector<std::weak_ptr<AssetBundle>>& LoadedBundles() {
-    static std::vector<std::weak_ptr<AssetBundle>> v;
-    return v;
+// Bundles alive and not unloaded, in load order. Each bundle keeps its own place in the list, so
+// leaving it costs the same however many bundles are loaded. Never freed: a bundle still alive at
+// exit leaves it from its destructor.
+std::list<std::weak_ptr<AssetBundle>>& LoadedBundles() {
+    static auto* v = new std::list<std::weak_ptr<AssetBundle>>();
+    return *v;
 }
 
 std::map<std::string, AssetBundle::RecordFactory, std::less<>>& RecordTypes() {
@@ -304,8 +308,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<uint8_t> by
     if (pos != end) return fail("corrupt asset bundle (table size)");
     b->data_ = std::move(bytes);
     auto& loaded = LoadedBundles();
-    loaded.erase(std::remove_if(loaded.begin(), loaded.end(), [](auto& w) { return w.expired(); }), loaded.end());
-    loaded.push_back(b);
+    b->listed_ = loaded.insert(loaded.end(), b);
+    b->isListed_ = true;
     return b;
 }
 
@@ -339,7 +343,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
     return bundle;
 }
 
-AssetBundle::~AssetBundle() = default;
+AssetBundle::~AssetBundle() { Unlist(); }
+
+void AssetBundle::Unlist() {
+    if (!isListed_) return;
+    LoadedBundles().erase(listed_);
+    isListed_ = false;
+}
 
 const AssetBundle::Entry* AssetBundle::Find(std::string_view name) const {
     auto it = index_.find(name);
@@ -574,10 +584,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     loaded_.clear();
     data_.clear();
     data_.shrink_to_fit();
-    auto& loaded = LoadedBundles();
-    loaded.erase(std::remove_if(loaded.begin(), loaded.end(),
-                                [this](auto& w) { auto s = w.lock(); return !s || s.get() == this; }),
-                 loaded.end());
+    Unlist();
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {

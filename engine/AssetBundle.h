@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,6 +179,10 @@ private:
     std::map<std::string, std::shared_ptr<Object>, std::less<>> loaded_;
     std::vector<std::string> loading_;  // entries being made (reference cycles)
     bool unloaded_ = false;
+    // Its place in the list of loaded bundles while it is listed.
+    void Unlist();
+    std::list<std::weak_ptr<AssetBundle>>::iterator listed_;
+    bool isListed_ = false;
 };
 
 // Writes bundle files.

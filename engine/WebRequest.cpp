@@ -221,7 +221,11 @@ void WebRequest::ReadLocal() {
         Finish(Result::ConnectionError, "Cannot read file: not a regular file");
         return;
     }
-    if (headCheck_) {
+    // A small file is read whole in one go and its head checked then; a larger one has its head read
+    // and checked first, so that a file refused by it is not read further.
+    constexpr uint64_t kWholeRead = 64 * 1024;
+    const bool whole = static_cast<uint64_t>(st.st_size) <= kWholeRead;
+    if (headCheck_ && !whole) {
         std::vector<uint8_t> head(std::min<uint64_t>(headLength_, static_cast<uint64_t>(st.st_size)));
         size_t n = 0;
         while (n < head.size()) {
@@ -255,6 +259,14 @@ void WebRequest::ReadLocal() {
     }
     int readErr = errno;
     ::close(fd);
+    if (headCheck_ && whole) {
+        std::string refused = headCheck_(body_.data(), std::min(headLength_, got), static_cast<uint64_t>(st.st_size));
+        if (!refused.empty()) {
+            body_.clear();
+            Finish(Result::DataProcessingError, refused);
+            return;
+        }
+    }
     if (got < body_.size()) {
         body_.clear();
         Finish(Result::ConnectionError, std::string("Cannot read file: ") + std::strerror(readErr));

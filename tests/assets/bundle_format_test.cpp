@@ -133,6 +133,35 @@ TEST(BundleFormat, UnloadKeepsOrDestroysLoadedAssets) {
     }
 }
 
+// The loaded list keeps load order while bundles leave it from anywhere, by Unload or by going away,
+// and the first loaded bundle holding a name is the one that answers for it.
+TEST(BundleFormat, LoadedBundlesKeepLoadOrderAsBundlesLeave) {
+    engine::testing::ScopedEngine world;
+    auto names = [] {
+        std::vector<std::string> out;
+        for (auto& b : AssetBundle::GetAllLoadedAssetBundles()) out.push_back(b->name());
+        return out;
+    };
+    std::vector<std::shared_ptr<AssetBundle>> held;
+    for (const char* n : {"a", "b", "c", "d", "e"}) {
+        held.push_back(AssetBundle::LoadFromMemory(SmallBundle()));
+        held.back()->set_name(n);
+    }
+    ASSERT_EQ(names(), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    held[1]->Unload(false);
+    held[1]->Unload(false);  // twice changes nothing
+    held[3].reset();         // gone without an unload
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c", "e"}));
+    held[0]->Unload(false);
+    auto text = std::dynamic_pointer_cast<TextAsset>(AssetBundle::FindInLoadedBundles("Assets/AssetsPackage/Data/a.txt"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text, held[2]->LoadAsset<TextAsset>("Assets/AssetsPackage/Data/a.txt")) << "c was loaded before e";
+    held.push_back(AssetBundle::LoadFromMemory(SmallBundle()));
+    held.back()->set_name("f");
+    held.clear();
+    EXPECT_TRUE(names().empty());
+}
+
 TEST(BundleFormat, ManifestQueriesAndCycles) {
     AssetBundleManifest m({{"a", {}, {"b"}}, {"b", {}, {"c", "d"}}, {"c", {}, {"a"}}, {"d", {}, {}}}, {"v.hd"});
     EXPECT_EQ(m.GetAllDependencies("a"), (std::vector<std::string>{"b", "c", "d"}));

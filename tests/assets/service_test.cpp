@@ -610,6 +610,63 @@ TEST(AssetServiceDependencies, AVeryLongChainIsHeldAndReleasedWithoutRecursion) 
     world.Frames(1);
 }
 
+// A loader waiting for many bundles (one of them missing) still waits, frame by frame, for exactly
+// the listed bundles not in the cache yet, in list order, and its progress follows.
+TEST(AssetServiceDependencies, ALongWaitingListFollowsEveryArrival) {
+    engine::testing::ScopedEngine world;
+    const int kLength = 40;
+    const int kMissing = 17;  // read fails: cached as missing, which counts as arrived
+    auto name = [](int i) { return "c" + std::to_string(i) + ".assetbundle"; };
+    std::vector<engine::AssetBundleManifest::Entry> entries;
+    for (int i = 0; i < kLength; ++i) {
+        engine::AssetBundleManifest::Entry e;
+        e.name = name(i);
+        if (i + 1 < kLength) e.dependencies = {name(i + 1)};
+        entries.push_back(std::move(e));
+        if (i == kMissing) continue;
+        engine::AssetBundleWriter w;
+        std::string body = "bundle " + std::to_string(i);
+        w.Add("Assets/AssetsPackage/C/" + std::to_string(i) + ".txt", engine::AssetType::Text, {body.begin(), body.end()});
+        assettest::WriteAll(fs::path(world.writable()) / "AssetBundles" / name(i), w.Write());
+    }
+    WriteStartUpBundles(world.writable(), entries, "c0.assetbundle,C/0.txt\n");
+    auto* mgr = AssetBundleManager::Instance();
+    auto co = mgr->StartCoroutine(mgr->Initialize());
+    for (int i = 0; i < 20 && !co->done(); ++i) world.Frames(1);
+    ASSERT_TRUE(co->done());
+
+    auto* loader = dynamic_cast<AssetBundleAsyncLoader*>(mgr->LoadAssetBundleAsync(name(0)));
+    ASSERT_TRUE(loader);
+    std::vector<std::string> listed = loader->waiting();
+    ASSERT_EQ(listed.size(), static_cast<size_t>(kLength));
+    float last = 0;
+    int frames = 0;
+    bool missingArrived = false;
+    while (frames < 40) {
+        world.Frames(1);
+        ++frames;
+        if (loader->IsDone()) break;  // its bundles go at the end of that frame
+        std::vector<std::string> expected;
+        for (const std::string& n : listed)
+            if (!mgr->IsAssetBundleLoaded(n)) expected.push_back(n);
+        EXPECT_EQ(loader->waiting(), expected) << "frame " << frames;
+        EXPECT_FLOAT_EQ(loader->Progress(), static_cast<float>(kLength - expected.size()) / kLength) << "frame " << frames;
+        EXPECT_GE(loader->Progress(), last);
+        last = loader->Progress();
+        if (mgr->IsAssetBundleLoaded(name(kMissing))) {
+            EXPECT_FALSE(mgr->GetAssetBundleCache(name(kMissing)));
+            missingArrived = true;
+        }
+    }
+    ASSERT_TRUE(loader->IsDone());
+    EXPECT_TRUE(missingArrived);
+    EXPECT_EQ(frames, kLength / AssetBundleManager::MAX_ASSETBUNDLE_CREATE_NUM + 1) << "five reads a frame";
+    EXPECT_TRUE(loader->waiting().empty());
+    EXPECT_FLOAT_EQ(loader->Progress(), 1.0f);
+    EXPECT_TRUE(loader->assetbundle());
+    loader->Dispose();
+}
+
 TEST(AssetServiceDependencies, ACycleIsLoggedLoadedTogetherAndReleased) {
     engine::testing::ScopedEngine world;
     assettest::InstallBundles(world.packaged());

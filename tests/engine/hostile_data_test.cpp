@@ -274,3 +274,39 @@ TEST(HostileLocalRead, AHeadCheckRefusesAFileBeforeItIsRead) {
     EXPECT_EQ(length, 1u << 20);
     EXPECT_EQ(req->downloadedBytes(), 0u);
 }
+
+// Small files are read whole and checked then, larger ones checked from their head first: either
+// way the check sees the same head and length, and a refused file leaves no bytes behind.
+TEST(HostileLocalRead, AHeadCheckSeesTheSameHeadWhateverTheFileSize) {
+    engine::testing::ScopedEngine env;
+    for (size_t size : {size_t{7}, size_t{64 * 1024}, size_t{64 * 1024 + 1}}) {
+        for (bool refuse : {true, false}) {
+            SCOPED_TRACE(std::to_string(size) + (refuse ? " refused" : " accepted"));
+            std::string body(size, 'x');
+            body[0] = 'H';
+            const fs::path file = fs::path(env.writable()) / "sized.bin";
+            WriteText(file, body);
+            auto req = WebRequest::Get(file.string());
+            std::string head;
+            uint64_t length = 0;
+            req->set_headCheck(20, [&](const uint8_t* h, size_t n, uint64_t total) {
+                head.assign(reinterpret_cast<const char*>(h), n);
+                length = total;
+                return refuse ? std::string("refused") : std::string();
+            });
+            req->Send();
+            for (int i = 0; i < 10 && !req->isDone(); ++i) env.Frames(1);
+            ASSERT_TRUE(req->isDone());
+            EXPECT_EQ(head, body.substr(0, 20));
+            EXPECT_EQ(length, size);
+            if (refuse) {
+                EXPECT_EQ(req->error(), "refused");
+                EXPECT_EQ(req->result(), WebRequest::Result::DataProcessingError);
+                EXPECT_EQ(req->downloadedBytes(), 0u);
+            } else {
+                EXPECT_EQ(req->error(), "");
+                EXPECT_EQ(req->text(), body);
+            }
+        }
+    }
+}
