@@ -1,11 +1,15 @@
 // Frames per second received through the TCP client (receive thread, frame reader, pooled bodies,
-// delivery by UpdateNetwork) against a plain recv loop that cuts the same frames, on the same kind
-// of loopback stream. Argument: body length in bytes.
+// delivery by UpdateNetwork) against one-thread loops over the same kind of loopback stream: the
+// plain loop only cuts the frames; the honest one also copies each body into an array of its own
+// and calls a handler with it, the work the client does for each frame. Argument: body length in
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "net/TcpNetwork.h"
@@ -44,7 +48,12 @@ void BM_TcpClientFrames(benchmark::State& state) {
     for (auto _ : state) {
         received = 0;
         std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
-        while (received < kFrames) client.UpdateNetwork();
+        while (received < kFrames) {
+            const long before = received;
+            client.UpdateNetwork();
+            // Nothing arrived: leave the core to the receive thread (the plain loops block in recv).
+            if (received == before) std::this_thread::yield();
+        }
         sender.join();
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
@@ -88,7 +97,52 @@ void BM_PlainRecvLoop(benchmark::State& state) {
     ::close(fd);
 }
 
+// One thread: recv, cut frames, copy each body into a new array, call a handler with it.
+void BM_HonestRecvLoop(benchmark::State& state) {
+    const int body = static_cast<int>(state.range(0));
+    auto stream = Stream(body);
+    net_test::LoopbackTcpServer srv;
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(srv.port()));
+    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    int peer = srv.Accept();
+    long received = 0;
+    std::function<void(const std::vector<uint8_t>&)> handler = [&](const std::vector<uint8_t>& b) {
+        benchmark::DoNotOptimize(b.data());
+        ++received;
+    };
+    std::vector<uint8_t> buf(524288);
+    for (auto _ : state) {
+        received = 0;
+        std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
+        size_t held = 0;
+        while (received < kFrames) {
+            ssize_t n = ::recv(fd, buf.data() + held, buf.size() - held, 0);
+            if (n <= 0) break;
+            held += static_cast<size_t>(n);
+            size_t off = 0;
+            while (held - off >= 2) {
+                size_t len = (static_cast<size_t>(buf[off]) << 8) | buf[off + 1];
+                if (held - off < len + 2) break;
+                std::vector<uint8_t> copy(buf.begin() + static_cast<std::ptrdiff_t>(off + 2),
+                                          buf.begin() + static_cast<std::ptrdiff_t>(off + 2 + len));
+                handler(copy);
+                off += len + 2;
+            }
+            std::memmove(buf.data(), buf.data() + off, held - off);
+            held -= off;
+        }
+        sender.join();
+    }
+    state.SetItemsProcessed(state.iterations() * kFrames);
+    ::close(fd);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TcpClientFrames)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);

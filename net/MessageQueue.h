@@ -1,6 +1,7 @@
 #pragma once
 // The small thread helpers of the socket clients: a locked queue of byte arrays, a counting
 // semaphore, and a handler slot that any thread may read while the main thread sets it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -38,6 +39,8 @@ public:
 private:
     std::mutex mMutex;
     std::vector<ByteArray> mMessageList;
+    // Whether mMessageList holds arrays, written under the lock: Empty reads it without the lock.
+    std::atomic<bool> mHasMessages{false};
 };
 
 class Semaphore {

@@ -38,6 +38,7 @@ void NetworkBase::QueueEvent(const SharedHandler<void(NetworkBase*, int, const s
     if (!fn) return;
     std::lock_guard<std::mutex> lock(mNetworkEvtLock);
     mNetworkEvtList.push_back(NetworkEvt{this, result, std::move(msg), std::move(fn)});
+    mEventsQueued.store(true, std::memory_order_release);
 }
 
 void NetworkBase::Connect() {
@@ -164,17 +165,20 @@ void NetworkBase::UpdatePacket() {
     } catch (...) {
         Logger::LogError("Got the fucking exception :" + ExceptionText(std::current_exception()));
     }
-    for (auto& body : list) StreamBufferPool::RecycleBuffer(body);
+    StreamBufferPool::RecycleBuffers(list);
     list.clear();
     if (mTempMsgList.capacity() < list.capacity()) mTempMsgList.swap(list);
 }
 
 void NetworkBase::UpdateNetwork() {
     UpdatePacket();
+    // Most calls find no event: the flag spares them the lock.
+    if (!mEventsQueued.load(std::memory_order_acquire)) return;
     std::vector<NetworkEvt> events;
     {
         std::lock_guard<std::mutex> lock(mNetworkEvtLock);
         events.swap(mNetworkEvtList);
+        mEventsQueued.store(false, std::memory_order_relaxed);
     }
     try {
         for (auto& e : events) (*e.evtHandle)(e.sender, e.result, e.msg);

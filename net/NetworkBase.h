@@ -89,6 +89,7 @@ protected:
 
     std::mutex mNetworkEvtLock;
     std::vector<NetworkEvt> mNetworkEvtList;
+    std::atomic<bool> mEventsQueued{false};  // mNetworkEvtList is not empty (set under the lock)
     int mMaxBytesOnceSent;
     int mMaxReceiveBuffer;
     std::atomic<int> mClientSocket{-1};

@@ -1,6 +1,7 @@
 #include "net/StreamBuffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -203,6 +204,8 @@ struct PoolState {
     std::mutex bufferLock;
     std::unordered_map<int, std::deque<ByteArray>> bufferPool;
     int bufferCount = 0;
+    // bufferCount as last written, for a guess without the lock.
+    std::atomic<int> bufferCountSeen{0};
 };
 PoolState& P() {
     static PoolState* p = new PoolState();  // outlives every socket thread at exit
@@ -249,7 +252,7 @@ ByteArray StreamBufferPool::GetBuffer(int expectedSize) {
         if (!q.empty()) {
             taken = std::move(q.front());
             q.pop_front();
-            --p.bufferCount;
+            p.bufferCountSeen.store(--p.bufferCount, std::memory_order_relaxed);
         }
     }
     if (!taken) taken = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(expectedSize), 0);
@@ -284,8 +287,72 @@ void StreamBufferPool::RecycleBuffer(const ByteArray& buffer) {
     if (p.bufferCount > BUFFER_POOL_SIZE) return;
     auto& q = p.bufferPool[static_cast<int>(buffer->size())];
     std::fill(buffer->begin(), buffer->end(), 0);
-    ++p.bufferCount;
+    p.bufferCountSeen.store(++p.bufferCount, std::memory_order_relaxed);
     q.push_back(buffer);
+}
+
+void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out) {
+    for (int length : lengths)
+        if (length < 1) throw std::invalid_argument(kSizeError);
+    const size_t first = out.size();
+    out.resize(first + lengths.size());
+    {
+        auto& p = P();
+        std::lock_guard<std::mutex> lock(p.bufferLock);
+        std::deque<ByteArray>* queue = nullptr;  // of the length before: bodies mostly share one
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            if (!queue || i == 0 || lengths[i] != lengths[i - 1]) queue = &p.bufferPool[lengths[i]];
+            auto& q = *queue;
+            if (q.empty()) continue;
+            out[first + i] = std::move(q.front());
+            q.pop_front();
+            p.bufferCountSeen.store(--p.bufferCount, std::memory_order_relaxed);
+        }
+    }
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        if (out[first + i]) continue;
+        try {
+            out[first + i] = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(lengths[i]), 0);
+        } catch (...) {
+            out.resize(first + i);
+            throw;
+        }
+    }
+}
+
+void StreamBufferPool::RecycleBuffers(std::vector<ByteArray>& buffers) {
+    auto& p = P();
+    // The arrays the pool will likely keep are zero-filled before the lock is taken; one it keeps
+    // beyond that guess is zero-filled under the lock.
+    int room = BUFFER_POOL_SIZE + 1 - p.bufferCountSeen.load(std::memory_order_relaxed);
+    size_t zeroedEnd = 0;
+    for (size_t i = 0; i < buffers.size() && room > 0; ++i) {
+        const ByteArray& buffer = buffers[i];
+        if (!buffer || buffer->empty()) continue;
+        std::fill(buffer->begin(), buffer->end(), 0);
+        --room;
+        zeroedEnd = i + 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(p.bufferLock);
+        std::deque<ByteArray>* queue = nullptr;
+        size_t queueLength = 0;  // of the array before: arrays mostly share one
+        for (size_t i = 0; i < buffers.size(); ++i) {
+            if (p.bufferCount > BUFFER_POOL_SIZE) break;  // full: the rest are left to be freed
+            ByteArray& buffer = buffers[i];
+            if (!buffer || buffer->empty()) continue;
+            if (!queue || buffer->size() != queueLength) {
+                queue = &p.bufferPool[static_cast<int>(buffer->size())];
+                queueLength = buffer->size();
+            }
+            auto& q = *queue;
+            if (i >= zeroedEnd) std::fill(buffer->begin(), buffer->end(), 0);
+            q.push_back(std::move(buffer));
+            ++p.bufferCount;
+        }
+        p.bufferCountSeen.store(p.bufferCount, std::memory_order_relaxed);
+    }
+    buffers.clear();
 }
 
 int StreamBufferPool::streamCount() {
@@ -310,6 +377,7 @@ void StreamBufferPool::Clear() {
     std::lock_guard<std::mutex> lock(p.bufferLock);
     p.bufferPool.clear();
     p.bufferCount = 0;
+    p.bufferCountSeen.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace CustomDataStruct

@@ -159,6 +159,12 @@ public:
     static ByteArray GetBuffer(const StreamBuffer& streamBuffer, int start, int length);
     static ByteArray DeepCopy(const ByteArray& bytes);
     static void RecycleBuffer(const ByteArray& buffer);
+    // The same as GetBuffer of each length in turn, appended to out, under one lock for all (the
+    // socket threads cut many bodies at once). Every length must be at least 1. When making an
+    // array fails, out keeps the arrays before it and the failure is raised.
+    static void GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out);
+    // The same as RecycleBuffer of each array in turn, under one lock for all; empties the list.
+    static void RecycleBuffers(std::vector<ByteArray>& buffers);
 
     // Held counts, all sizes together.
     static int streamCount();

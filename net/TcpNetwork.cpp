@@ -151,13 +151,49 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
     try {
         buffer.ResetStream();
         if (held < 2) return;
-        while (held - offset >= 2) {
-            int length = (data[static_cast<size_t>(offset)] << 8) | data[static_cast<size_t>(offset) + 1];
-            if (held - offset < length + 2) break;
-            // An empty frame gives an empty body (the pool has no arrays of length 0).
-            ByteArray body = length > 0 ? buffer.ToArray(offset + 2, length) : MakeByteArray();
-            mCutBodies.push_back(std::move(body));
-            offset += length + 2;
+        // Bodies are taken from the pool and queued a batch of frames at a time: one lock each per
+        // batch, and the main thread can deliver (and give arrays back) while later frames are cut.
+        for (bool more = true; more;) {
+            mCutLengths.clear();
+            mBodyLengths.clear();
+            int at = offset;
+            more = false;
+            while (held - at >= 2) {
+                if (mCutLengths.size() == kCutBatch) {
+                    more = true;
+                    break;
+                }
+                int length = (data[static_cast<size_t>(at)] << 8) | data[static_cast<size_t>(at) + 1];
+                if (held - at < length + 2) break;
+                mCutLengths.push_back(length);
+                if (length > 0) mBodyLengths.push_back(length);
+                at += length + 2;
+            }
+            if (mCutLengths.empty()) break;
+            mPooledBodies.clear();
+            std::exception_ptr failure;
+            try {
+                StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies);
+            } catch (...) {
+                failure = std::current_exception();  // the bodies made before it are still delivered
+            }
+            size_t next = 0;
+            for (int length : mCutLengths) {
+                // An empty frame gives an empty body (the pool has no arrays of length 0).
+                ByteArray body;
+                if (length > 0) {
+                    if (next == mPooledBodies.size()) break;
+                    body = std::move(mPooledBodies[next++]);
+                    std::memcpy(body->data(), data.data() + offset + 2, static_cast<size_t>(length));
+                } else {
+                    body = MakeByteArray();
+                }
+                mCutBodies.push_back(std::move(body));
+                offset += length + 2;
+            }
+            mPooledBodies.clear();
+            mReceiveMsgQueue.AddAll(mCutBodies);
+            if (failure) std::rethrow_exception(failure);
         }
     } catch (const std::exception& e) {
         Logger::LogError("Tcp receive package err : {0}\n {1}", {e.what(), engine::Debug::StackTrace()});

@@ -33,7 +33,11 @@ private:
     std::atomic<bool> mSendWork{false};
     Semaphore mSendSemaphore;
     MessageQueue mSendMsgQueue{10};
-    std::vector<ByteArray> mCutBodies;  // bodies of one reader pass, queued together
+    static constexpr size_t kCutBatch = 128;  // frames cut and queued together
+    std::vector<ByteArray> mCutBodies;  // bodies of one batch of the reader, queued together
+    std::vector<int> mCutLengths;       // body lengths of the whole frames of one pass
+    std::vector<int> mBodyLengths;      // the same without the empty bodies
+    std::vector<ByteArray> mPooledBodies;
 };
 
 }  // namespace Networks

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace CustomDataStruct;
@@ -111,6 +112,54 @@ TEST(StreamBufferPool, ArraysAreZeroFilledOnReturnAndBoundedInNumber) {
     EXPECT_EQ(StreamBufferPool::bufferCount(), 501) << "with 500 pooled one more still goes in";
     StreamBufferPool::RecycleBuffer(MakeByteArray({1}));
     EXPECT_EQ(StreamBufferPool::bufferCount(), 501);
+}
+
+// Taking and returning many arrays at once does what taking and returning them one at a time does:
+// oldest first by length, nothing taken for a bad length, zero-filled on return, at most 501 kept.
+TEST(StreamBufferPool, BatchesActAsOneCallPerArray) {
+    struct Case {
+        const char* name;
+        int pooledBefore;  // arrays of length 3 pooled first
+        int returned;      // arrays of length 2 and 3 returned in one call, with a null and an empty one
+        int pooledAfter;
+    };
+    const Case cases[] = {
+        {"empty pool", 0, 10, 10},
+        {"fills up to 501", 495, 10, 501},
+        {"already over", 501, 4, 501},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamBufferPool::Clear();
+        for (int i = 0; i < c.pooledBefore; ++i) StreamBufferPool::RecycleBuffer(MakeByteArray({9, 9, 9}));
+        std::vector<ByteArray> back{nullptr, MakeByteArray()};
+        for (int i = 0; i < c.returned; ++i) back.push_back(MakeByteArray(std::vector<uint8_t>(2 + i % 2, 7)));
+        std::vector<ByteArray> kept(back.begin() + 2, back.end());
+        StreamBufferPool::RecycleBuffers(back);
+        EXPECT_TRUE(back.empty());
+        EXPECT_EQ(StreamBufferPool::bufferCount(), c.pooledAfter);
+        const int room = std::max(0, 501 - c.pooledBefore);
+        for (int i = 0; i < c.returned; ++i) {
+            const bool pooled = i < room;
+            EXPECT_EQ(*kept[static_cast<size_t>(i)] == std::vector<uint8_t>(kept[static_cast<size_t>(i)]->size(), 0), pooled) << i;
+        }
+    }
+
+    StreamBufferPool::Clear();
+    auto first = MakeByteArray({1, 2}), second = MakeByteArray({3, 4}), three = MakeByteArray({5, 6, 7});
+    for (auto& a : {first, second, three}) StreamBufferPool::RecycleBuffer(a);
+    std::vector<ByteArray> out;
+    EXPECT_THROW(StreamBufferPool::GetBuffers({2, 0}, out), std::invalid_argument);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 3) << "a bad length takes nothing";
+    StreamBufferPool::GetBuffers({2, 3, 2, 2}, out);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[0].get(), first.get());
+    EXPECT_EQ(out[1].get(), three.get());
+    EXPECT_EQ(out[2].get(), second.get());
+    EXPECT_EQ(*out[3], std::vector<uint8_t>(2, 0)) << "a new one when none is left";
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+    StreamBufferPool::Clear();
 }
 
 TEST(StreamBufferPool, DeepCopy) {

@@ -117,6 +117,34 @@ TEST(TcpFrameReader, EmptyFramesAreConsumedAndNeverDeliveredTwice) {
     EXPECT_EQ(held, 0);
 }
 
+// A pass holding more frames than the reader cuts at once: every body in order, with its bytes,
+// the empty ones too, and the pool bounded as ever once they are delivered.
+TEST(TcpFrameReader, ManyFramesInOnePassArriveInOrder) {
+    StreamBufferPool::Clear();
+    TcpNetwork client;
+    std::vector<std::string> got;
+    client.ReceivePkgHandle = [&](const CustomDataStruct::ByteArray& b) { got.push_back(Str(*b)); };
+    std::vector<std::string> sent;
+    std::string stream;
+    for (int i = 0; i < 1200; ++i) {
+        std::string body(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26));
+        if (!body.empty()) body[0] = static_cast<char>(i & 0xFF);
+        sent.push_back(body);
+        stream += Frame(body);
+    }
+    stream += Frame("tail").substr(0, 4);
+    StreamBuffer buf(static_cast<int>(stream.size()) + 16, false, true);
+    buf.CopyFrom(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), 0, 0, static_cast<int>(stream.size()));
+    int held = static_cast<int>(stream.size());
+    client.DoReceive(buf, held);
+    client.UpdateNetwork();
+    EXPECT_EQ(got, sent);
+    ASSERT_EQ(held, 4);
+    EXPECT_EQ(Bytes(buf.GetBuffer().begin(), buf.GetBuffer().begin() + 4), B({0, 4, 't', 'a'}));
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 501) << "the delivered arrays went back, at most 501 kept";
+    StreamBufferPool::Clear();
+}
+
 TEST(TcpNetworkLoopback, DeliversFramesHoweverTheStreamIsCut) {
     struct Case {
         const char* name;
