@@ -28,7 +28,7 @@ LuaValue ReadAt(lua_State* L, int idx, int depth) {
             lua_pushnil(L);
             while (lua_next(L, idx)) {
                 // Keys are only read by type (never converted in place), so lua_next stays valid.
-                v.pairs.emplace_back(ReadAt(L, -2, 0), ReadAt(L, -1, depth - 1));
+                v.pairs.push_back({ReadAt(L, -2, 0), ReadAt(L, -1, depth - 1)});
                 lua_pop(L, 1);
             }
             return v;

@@ -11,9 +11,11 @@ namespace Localization::detail {
 
 struct LuaValue {
     enum class Kind { Nil, Text, Table, Other };
+
     Kind kind = Kind::Nil;
     std::string text;      // Text: the string; Other: the Lua type name
-    std::vector<std::pair<LuaValue, LuaValue>> pairs;  // Table: its pairs (depth permitting)
+    struct Pair;
+    std::vector<Pair> pairs;  // Table: its pairs (depth permitting)
 
     bool isText() const { return kind == Kind::Text; }
     bool isTable() const { return kind == Kind::Table; }
@@ -21,6 +23,12 @@ struct LuaValue {
     const LuaValue& Field(const std::string& key) const;
     // A description for log lines: the text quoted, else the type name.
     std::string Describe() const;
+};
+
+// A plain pair rather than std::pair, whose traits would need LuaValue complete inside its own definition.
+struct LuaValue::Pair {
+    LuaValue first;
+    LuaValue second;
 };
 
 // The global `name` of the environment, tables read depth levels deep (1: its own pairs only).
