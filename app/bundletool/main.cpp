@@ -40,6 +40,7 @@
 #include "assets/AssetBundleConfig.h"
 #include "assets/AssetBundleUtility.h"
 #include "engine/AssetBundle.h"
+#include "BundleTool.h"
 #include "engine/JsonData.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -55,25 +56,10 @@ using engine::AssetType;
 
 namespace {
 
-struct Failure {
-    std::string what;
-};
-
-[[noreturn]] void Fail(const std::string& what) { throw Failure{what}; }
-
-struct Rule {
-    std::string path;  // package path, no trailing "/"
-    bool each = false;
-};
-
-struct Asset {
-    std::string packagePath;
-    fs::path file;
-    AssetType type = AssetType::Text;
-    std::vector<uint8_t> bytes;
-    std::vector<std::string> references;  // package paths
-    std::string bundle;
-};
+using bundletool::Asset;
+using bundletool::Fail;
+using bundletool::Failure;
+using bundletool::Rule;
 
 std::vector<uint8_t> ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -96,130 +82,10 @@ void WriteFile(const fs::path& p, const std::vector<uint8_t>& bytes) {
     if (ec) Fail("cannot write " + p.string() + ": " + ec.message());
 }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-AssetType TypeOf(const std::string& path) {
-    if (EndsWith(path, ".png")) return AssetType::Texture;
-    if (EndsWith(path, ".sprite")) return AssetType::Sprite;
-    if (EndsWith(path, ".spriteatlas")) return AssetType::SpriteAtlas;
-    if (EndsWith(path, ".prefab")) return AssetType::ObjectTemplate;
-    if (EndsWith(path, ".mat")) return AssetType::Material;
-    if (EndsWith(path, ".asset")) return AssetType::Record;
-    return AssetType::Text;
-}
-
-// A reference as a package path.
-std::string ToPackagePath(const std::string& ref, const std::string& from) {
-    if (ref.rfind("Assets/", 0) == 0) {
-        if (!AssetBundleUtility::IsPackagePath(ref)) Fail(from + " refers to " + ref + ", which is outside Assets/AssetsPackage");
-        return ref.substr(AssetBundleUtility::PackagePathToAssetsPath("").size());
-    }
-    return ref;
-}
-
-void CollectTemplateRefs(const nlohmann::json& j, std::vector<std::string>& out) {
-    if (j.is_object()) {
-        if (auto a = j.find("asset"); a != j.end() && a->is_string() && j.size() <= 2) out.push_back(a->get<std::string>());
-        for (auto& [k, v] : j.items()) CollectTemplateRefs(v, out);
-    } else if (j.is_array()) {
-        for (auto& v : j) CollectTemplateRefs(v, out);
-    }
-}
-
-nlohmann::json ParseJson(const Asset& a) {
-    nlohmann::json j;
-    std::string why;
-    // The nesting limit keeps CollectTemplateRefs' recursion bounded.
-    if (!engine::json_data::Parse(std::string_view(reinterpret_cast<const char*>(a.bytes.data()), a.bytes.size()), j, why) ||
-        !j.is_object())
-        Fail(a.packagePath + " is not a JSON object" + (why.empty() ? "" : " (" + why + ")"));
-    return j;
-}
-
-// Checks the data of an asset and lists what it refers to.
-void Inspect(Asset& a) {
-    std::vector<std::string> refs;
-    switch (a.type) {
-        case AssetType::Texture: {
-            engine::Texture2D probe(1, 1);
-            if (!probe.LoadImage(a.bytes)) Fail(a.packagePath + " is not a PNG image");
-            break;
-        }
-        case AssetType::Sprite: {
-            auto j = ParseJson(a);
-            if (!j.contains("texture") || !j["texture"].is_string()) Fail(a.packagePath + " has no \"texture\"");
-            refs.push_back(j["texture"].get<std::string>());
-            break;
-        }
-        case AssetType::SpriteAtlas: {
-            auto j = ParseJson(a);
-            if (j.contains("sprites")) {
-                if (!j["sprites"].is_array()) Fail(a.packagePath + ": \"sprites\" is not a list");
-                for (auto& s : j["sprites"]) {
-                    if (!s.is_string()) Fail(a.packagePath + ": a sprite reference is not a text");
-                    refs.push_back(s.get<std::string>());
-                }
-            }
-            break;
-        }
-        case AssetType::ObjectTemplate:
-            CollectTemplateRefs(ParseJson(a), refs);
-            break;
-        case AssetType::Material: {
-            auto j = ParseJson(a);
-            if (auto t = j.find("textures"); t != j.end() && t->is_object())
-                for (auto& [k, v] : t->items())
-                    if (v.is_string() && !v.get<std::string>().empty()) refs.push_back(v.get<std::string>());
-            break;
-        }
-        case AssetType::Record: {
-            auto j = ParseJson(a);
-            if (!j.contains("$type") || !j["$type"].is_string()) Fail(a.packagePath + " has no \"$type\"");
-            if (!engine::AssetBundle::HasRecordType(j["$type"].get<std::string>()))
-                Fail(a.packagePath + ": unknown record type " + j["$type"].get<std::string>());
-            break;
-        }
-        default:
-            break;
-    }
-    for (auto& r : refs) a.references.push_back(ToPackagePath(r, a.packagePath));
-}
-
 std::vector<Rule> ReadRules(const fs::path& description) {
     auto bytes = ReadFile(description);
-    nlohmann::json j;
-    std::string why;
-    if (!engine::json_data::Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), j, why))
-        Fail(description.string() + ": " + why);
-    if (!j.is_object() || !j.contains("bundles") || !j["bundles"].is_array())
-        Fail(description.string() + ": expected {\"bundles\": [...]}");
-    std::vector<Rule> rules;
-    for (auto& r : j["bundles"]) {
-        if (!r.is_object() || !r.contains("path") || !r["path"].is_string())
-            Fail(description.string() + ": every bundle rule needs a \"path\"");
-        Rule rule;
-        rule.path = r["path"].get<std::string>();
-        while (!rule.path.empty() && rule.path.back() == '/') rule.path.pop_back();
-        if (rule.path.empty()) Fail(description.string() + ": empty bundle path");
-        auto packField = r.find("pack");
-        std::string pack = packField == r.end() ? std::string("folder") : packField->is_string() ? packField->get<std::string>() : "";
-        if (pack != "folder" && pack != "each")
-            Fail(description.string() + ": \"pack\" of " + rule.path + " is \"folder\" or \"each\"");
-        rule.each = pack == "each";
-        rules.push_back(std::move(rule));
-    }
-    return rules;
-}
-
-const Rule* RuleFor(const std::vector<Rule>& rules, const std::string& packagePath) {
-    const Rule* best = nullptr;
-    for (auto& r : rules) {
-        bool match = packagePath == r.path || packagePath.rfind(r.path + "/", 0) == 0;
-        if (match && (!best || r.path.size() > best->path.size())) best = &r;
-    }
-    return best;
+    return bundletool::ParseRules(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  description.string());
 }
 
 int Publish(int argc, char** argv) {
@@ -304,24 +170,24 @@ int Run(int argc, char** argv) {
                 if (it->is_directory()) it.disable_recursion_pending();
                 continue;
             }
-            if (!it->is_regular_file() || EndsWith(leaf, ".meta")) continue;
+            if (!it->is_regular_file() || bundletool::EndsWith(leaf, ".meta")) continue;
             std::string pkg = fs::relative(it->path(), root).generic_string();
             if (pkg == AssetBundleConfig::AssetsPathMapFileName) Fail(pkg + " is written by the tool; remove it from the sources");
             if (pkg.find(',') != std::string::npos || pkg.find('\n') != std::string::npos)
                 Fail(pkg + ": package paths cannot hold commas or line ends");
-            const Rule* rule = RuleFor(rules, pkg);
+            const Rule* rule = bundletool::RuleFor(rules, pkg);
             if (!rule) continue;
             if (assets.count(pkg)) Fail(pkg + " is in more than one source folder");
             Asset a;
             a.packagePath = pkg;
             a.file = it->path();
-            a.type = TypeOf(pkg);
+            a.type = bundletool::TypeOf(pkg);
             a.bytes = ReadFile(it->path());
             a.bundle = AssetBundleUtility::AssetBundlePathToAssetBundleName(
                 AssetBundleUtility::PackagePathToAssetsPath(rule->each ? pkg : rule->path));
             if (a.bundle == mapBundle || a.bundle == AssetBundleConfig::AssetBundlesFolderName)
                 Fail(pkg + " would go into the reserved bundle " + a.bundle);
-            Inspect(a);
+            bundletool::Inspect(a);
             assets.emplace(pkg, std::move(a));
         }
     }

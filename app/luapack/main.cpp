@@ -19,19 +19,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
 #include <lua.h>
 #include <lauxlib.h>
 
+#include "LuaPack.h"
 #include "core/AppConst.h"
 #include "core/BuildSettings.h"
-#include "scripting/ScriptCipher.h"
 
 namespace fs = std::filesystem;
 
@@ -80,23 +78,6 @@ bool WriteAll(const fs::path& p, const std::string& data, std::string& why) {
         return false;
     }
     return true;
-}
-
-bool Sign(EVP_PKEY* key, const std::string& data, std::string& sig) {
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
-    EVP_PKEY_CTX* pctx = nullptr;
-    size_t len = 0;
-    bool ok = md && EVP_DigestSignInit(md, &pctx, EVP_sha1(), nullptr, key) > 0 &&
-              EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) > 0 &&
-              EVP_DigestSign(md, nullptr, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size()) > 0;
-    if (ok) {
-        sig.assign(len, '\0');
-        ok = EVP_DigestSign(md, reinterpret_cast<unsigned char*>(sig.data()), &len,
-                            reinterpret_cast<const unsigned char*>(data.data()), data.size()) > 0;
-        sig.resize(len);
-    }
-    EVP_MD_CTX_free(md);
-    return ok && sig.size() == 128;
 }
 
 int AppendDump(lua_State*, const void* p, size_t n, void* out) {
@@ -177,16 +158,12 @@ int main(int argc, char** argv) {
     }
     Compiler compiler;
 
-    EVP_PKEY* pkey = nullptr;
+    luapack::KeyPtr pkey(nullptr, EVP_PKEY_free);
     if (mode == "signature") {
-        FILE* f = pem.empty() ? nullptr : std::fopen(pem.c_str(), "rb");
-        if (f) {
-            pkey = PEM_read_PrivateKey(f, nullptr, nullptr, nullptr);
-            std::fclose(f);
-        }
-        if (!pkey || EVP_PKEY_get_bits(pkey) != 1024) {
+        std::string text;
+        if (!pem.empty() && ReadAll(pem, text)) pkey = luapack::ReadSigningKey(text);
+        if (!pkey) {
             std::cerr << "luapack: signature mode needs a 1024-bit RSA private key (--private-key)\n";
-            EVP_PKEY_free(pkey);
             return 1;
         }
     }
@@ -196,8 +173,7 @@ int main(int argc, char** argv) {
         for (const auto& src : sources) {
             if (!fs::is_directory(src)) {
                 std::cerr << "luapack: not a folder: " << src << "\n";
-                EVP_PKEY_free(pkey);
-                return 1;
+                        return 1;
             }
             for (const auto& e : fs::recursive_directory_iterator(src)) {
                 if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
@@ -205,35 +181,23 @@ int main(int argc, char** argv) {
                 std::string data;
                 if (!ReadAll(e.path(), data)) {
                     std::cerr << "luapack: cannot read " << e.path().string() << "\n";
-                    EVP_PKEY_free(pkey);
                     return 1;
                 }
                 if (byteCode) {
                     std::string chunk;
                     if (!compiler.Compile(data, rel, chunk, why)) {
                         std::cerr << "luapack: cannot compile " << e.path().string() << ": " << why << "\n";
-                        EVP_PKEY_free(pkey);
-                        return 1;
+                            return 1;
                     }
                     data = std::move(chunk);
                 }
-                std::string packed;
-                if (mode == "none") {
-                    packed = data;
-                } else if (mode == "xxtea") {
-                    packed = script_cipher::XxteaEncrypt(data, key);
-                } else {
-                    std::string sig;
-                    if (!Sign(pkey, data, sig)) {
-                        std::cerr << "luapack: signing failed: " << rel << "\n";
-                        EVP_PKEY_free(pkey);
-                        return 1;
-                    }
-                    packed = sig + data;
+                std::optional<std::string> packed = luapack::PackModule(mode, data, key, pkey.get());
+                if (!packed) {
+                    std::cerr << "luapack: signing failed: " << rel << "\n";
+                    return 1;
                 }
-                if (!WriteAll(fs::path(out) / "Lua" / (rel + ".bytes"), packed, why)) {
+                if (!WriteAll(fs::path(out) / "Lua" / (rel + ".bytes"), *packed, why)) {
                     std::cerr << "luapack: " << why << "\n";
-                    EVP_PKEY_free(pkey);
                     return 1;
                 }
                 ++count;
@@ -241,10 +205,8 @@ int main(int argc, char** argv) {
         }
     } catch (const fs::filesystem_error& e) {
         std::cerr << "luapack: " << e.what() << "\n";
-        EVP_PKEY_free(pkey);
         return 1;
     }
-    EVP_PKEY_free(pkey);
     if (!WriteAll(fs::path(out) / "luapack.stamp", std::to_string(count) + "\n", why)) {
         std::cerr << "luapack: " << why << "\n";
         return 1;
