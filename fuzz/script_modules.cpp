@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/Testing.h"
+#include "support/FuzzEngine.h"
 #include "scripting/ScriptCipher.h"
 #include "binding/LuaEnv.h"
 #include "binding/NativeModules.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         default: {
-            static engine::testing::ScopedEngine eng;
+            FuzzEngine();
             static std::unique_ptr<lua::Env> env = [] {
                 auto e = lua::Env::Create();
                 lua::AddNativeModules(*e);

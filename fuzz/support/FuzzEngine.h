@@ -1,0 +1,23 @@
+#pragma once
+// The engine world of a fuzz target: made on first use and kept to the end of the process. It is
+// never torn down at exit (by then the log's per-thread state is gone, and tearing down objects
+// uses it); only its temporary folders are removed.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "tests/support/Testing.h"
+
+inline engine::testing::ScopedEngine& FuzzEngine() {
+    static engine::testing::ScopedEngine* eng = [] {
+        auto* e = new engine::testing::ScopedEngine;
+        static const std::string root = std::filesystem::path(e->packaged()).parent_path().string();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(root, ec);
+        });
+        return e;
+    }();
+    return *eng;
+}
