@@ -1,6 +1,7 @@
 // DES, AES and RSA decryption of script texts from outside: a text either deciphers or raises the
 // documented errors (std::invalid_argument for a bad argument or Base64, std::runtime_error for a
-// cipher failure); what deciphers is well-formed UTF-8, and enciphering a text gives it back.
+// cipher failure); what deciphers is well-formed UTF-8, and enciphering a text gives it back (AES drops a leading
+// byte-order mark).
 // The first byte picks the cipher and whether the rest is taken as Base64 text or as the cipher
 // bytes themselves (then Base64-encoded here, so mutations reach the cipher and its padding check).
 #include <cstddef>
@@ -53,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (GameUtility::DesDecrypt(GameUtility::DesEncrypt(body)) != body) std::abort();
             });
             Expect([&] {
-                if (GameUtility::AesDecrypt(GameUtility::AesEncrypt(body)) != body) std::abort();
+                // Reading the AES plain text drops a leading byte-order mark.
+                const bool bom = body.rfind("\xEF\xBB\xBF", 0) == 0;
+                if (GameUtility::AesDecrypt(GameUtility::AesEncrypt(body)) != (bom ? body.substr(3) : body)) std::abort();
             });
             if (body.size() <= 100)
                 Expect([&] {
