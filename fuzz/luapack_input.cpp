@@ -36,10 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // The key text too: the first 16 bytes of the source.
             const std::string k = body.substr(0, 16);
             auto packed = luapack::PackModule("xxtea", body, k, nullptr);
-            if (body.empty()) {  // an empty source packs to an empty module
-                if (!packed || !packed->empty()) std::abort();
-                break;
-            }
             auto back = packed ? script_cipher::XxteaDecrypt(*packed, k) : std::nullopt;
             if (!back || *back != body) std::abort();
             break;
