@@ -184,6 +184,41 @@ TEST(KcpEngine, FastResendRepairsALossBeforeTheTimer) {
     }
 }
 
+// Without any acknowledgement a segment is resent on its timer, which backs off as the nodelay mode
+// says: doubling (0), by half of its own timeout (1) or by half of the estimate (2); every timer
+// starts from the initial 200 ms estimate, plus an eighth of it in the normal mode. The engine
+// flushes every 10 ms, so each resend comes at the first flush at or after its time.
+TEST(KcpEngine, TimeoutsBackOffAsTheNodelayModeSays) {
+    struct Case {
+        int nodelay;
+        std::vector<uint32_t> gaps;  // between the sends of the segment
+    };
+    const Case cases[] = {
+        {0, {225, 400, 800}},
+        {1, {200, 300, 450}},
+        {2, {200, 300, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nodelay);
+        Kcp k(0, nullptr);
+        k.NoDelay(c.nodelay, 10, 0, 1);
+        std::vector<uint32_t> sends;
+        uint32_t now = 0;
+        k.SetOutput([&](const uint8_t* d, int n) {
+            if (n >= 24 && d[4] == 81) sends.push_back(now);
+        });
+        std::vector<uint8_t> m(10, 1);
+        ASSERT_EQ(k.Send(m.data(), 10), 0);
+        for (; now < 2000 && sends.size() <= c.gaps.size(); ++now) k.Update(now);
+        ASSERT_EQ(sends.size(), c.gaps.size() + 1);
+        for (size_t i = 0; i < c.gaps.size(); ++i) {
+            const uint32_t gap = sends[i + 1] - sends[i];
+            EXPECT_GE(gap, c.gaps[i]) << i;
+            EXPECT_LT(gap, c.gaps[i] + 10) << i;
+        }
+    }
+}
+
 // The receiver stops reading until its window is full; the sender stalls, then resumes when the
 // window reopens, even when the window update is lost (it asks by probing).
 TEST(KcpEngine, ClosedWindowIsProbedAndReopened) {
