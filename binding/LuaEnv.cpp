@@ -80,7 +80,10 @@ std::unique_ptr<Env> Env::Create() {
 Env::~Env() {
     // Destroyed by its own running Lua code (a script destroying its host): the state stays open
     // until the outermost call returns, and closes when that call lets go of the machinery.
-    if (!Dispose() && core_) core_->closeWhenReleased = true;
+    if (!Dispose() && core_) {
+        core_->closeWhenReleased = true;
+        core_->selfHold = core_;
+    }
 }
 
 int Env::Searcher(lua_State* L) {
@@ -119,6 +122,7 @@ void Env::DoString(std::string_view text, const std::string& chunkName) {
         return;
     }
     std::shared_ptr<detail::EnvCore> core = core_;  // the text may destroy this Env
+    detail::CallScope scope(*core);
     lua_State* L = core->L;
     core->DrainUnrefs();
     StackGuard guard(L);
@@ -133,6 +137,7 @@ void Env::DoString(std::string_view text, const std::string& chunkName) {
 int Env::GlobalType(const char* name) {
     if (!alive()) return LUA_TNONE;
     std::shared_ptr<detail::EnvCore> core = core_;
+    detail::CallScope scope(*core);
     lua_State* L = core->L;
     StackGuard guard(L);
     lua_pushglobaltable(L);

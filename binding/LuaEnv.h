@@ -40,6 +40,7 @@ public:
     T GetGlobal(const char* name) {
         if (!alive()) return T{};
         std::shared_ptr<detail::EnvCore> core = core_;  // the call may destroy this Env
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
         lua_pushglobaltable(L);
@@ -53,6 +54,7 @@ public:
     void SetGlobal(const char* name, const T& value) {
         if (!alive()) return;
         std::shared_ptr<detail::EnvCore> core = core_;
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
         lua_pushglobaltable(L);

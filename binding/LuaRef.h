@@ -28,12 +28,14 @@ public:
 
     // The environment's machinery when it is still alive, else null (for the binding layer).
     std::shared_ptr<detail::EnvCore> core() const;
-    // Pushes the value without checking the environment; only right after detail::AcquireForCall.
+    // The same without taking a reference: the machinery, alive or not, or null when empty.
+    detail::EnvCore* rawCore() const { return slot_ ? slot_->core.get() : nullptr; }
+    // Pushes the value without checking the environment; only right after detail::CoreForCall.
     void PushUnchecked(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref); }
 
 protected:
     struct Slot {
-        std::weak_ptr<detail::EnvCore> core;
+        std::shared_ptr<detail::EnvCore> core;
         int ref = LUA_NOREF;
         const void* ptr = nullptr;
         ~Slot();
@@ -42,9 +44,16 @@ protected:
 };
 
 namespace detail {
-// The environment of a reference, ready for a call from the host: null (after one log line) when
-// the call is made off the main thread or the environment is gone.
-std::shared_ptr<EnvCore> AcquireForCall(const Ref& r, const char* what);
+bool OnMainThread();
+// Says (one log line) why a call through r is not made; null.
+EnvCore* RefuseCall(const Ref& r, const char* what);
+// The environment of a reference, ready for a call from the host (made under a CallScope): null,
+// after one log line, when the call is made off the main thread or the environment is gone.
+inline EnvCore* CoreForCall(const Ref& r, const char* what) {
+    EnvCore* c = r.rawCore();
+    if (c && c->alive && OnMainThread()) return c;
+    return c ? RefuseCall(r, what) : nullptr;
+}
 }  // namespace detail
 
 // Reads and writes run protected (metamethods may raise): a raised error arrives as LuaException.
@@ -55,8 +64,9 @@ public:
 
     template <class T, class K>
     T Get(const K& key) const {
-        auto core = detail::AcquireForCall(*this, "table read");
+        detail::EnvCore* core = detail::CoreForCall(*this, "table read");
         if (!core || type() != LUA_TTABLE) return T{};
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
         Push(L);
@@ -68,8 +78,9 @@ public:
     }
     template <class K, class V>
     void Set(const K& key, const V& value) const {
-        auto core = detail::AcquireForCall(*this, "table write");
+        detail::EnvCore* core = detail::CoreForCall(*this, "table write");
         if (!core || type() != LUA_TTABLE) return;
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
         Push(L);
@@ -80,8 +91,9 @@ public:
     // Type of the value under key (LUA_TNIL when absent).
     template <class K>
     int TypeOf(const K& key) const {
-        auto core = detail::AcquireForCall(*this, "table read");
+        detail::EnvCore* core = detail::CoreForCall(*this, "table read");
         if (!core || type() != LUA_TTABLE) return LUA_TNONE;
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
         Push(L);
@@ -116,14 +128,18 @@ struct Delegate<R(A...)> {
     Ref fn;
 
     R operator()(A... args) const {
-        auto core = detail::AcquireForCall(fn, "delegate");
+        detail::EnvCore* core = detail::CoreForCall(fn, "delegate");
         if (!core) {
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
+        // The call may drop this delegate and destroy the Env: the scope keeps the state until the
+        // end, and the machinery until the scope is left.
+        detail::CallScope scope(*core);
         lua_State* L = core->L;
-        StackGuard guard(L);
-        int handler = lua_gettop(L) + 1;
+        const int top = lua_gettop(L);
+        StackGuard guard(L, StackGuard::Top{top});
+        int handler = top + 1;
         detail::EnvCore::PushTraceHandler(L);
         fn.PushUnchecked(L);
         (Conv<std::decay_t<A>>::Push(L, args), ...);

@@ -32,8 +32,8 @@ namespace lua::detail {
 
 struct ClassInfo;
 
-// State shared by an environment and every reference made from it. References hold it weakly, so
-// after the environment is disposed they find it gone (or not alive) and do nothing.
+// State shared by an environment and every reference made from it. References hold it, so they
+// can always ask whether the environment is still alive; once it is disposed they do nothing.
 struct EnvCore : std::enable_shared_from_this<EnvCore> {
     ~EnvCore();
     lua_State* L = nullptr;
@@ -45,9 +45,10 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // so that a require still works after the Env went from under its own running Lua code.
     std::vector<std::function<std::optional<std::string>(std::string&)>> loaders;
     const char* chunkMode = "bt";
-    // Set when the Env is destroyed while its Lua code runs: the state closes when the last holder
-    // of this machinery (the outermost call in progress) lets go.
+    // Set when the Env is destroyed while its Lua code runs: the state closes when the outermost
+    // call in progress ends (CallScope), and the machinery holds itself until then.
     bool closeWhenReleased = false;
+    std::shared_ptr<EnvCore> selfHold;
 
     std::mutex unrefMu;
     std::vector<int> pendingUnrefs;  // registry slots released by references from any thread
@@ -57,7 +58,7 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // lua_pcall with the stack-trace handler; on failure converts the error and throws.
     // The function and its arguments are on the stack; nresults is a count (not LUA_MULTRET).
     void PCall(int nargs, int nresults);
-    // The same with the stack-trace handler already pushed at handlerIdx (below the function); on
+    // The same with the stack-trace handler already pushed at handlerIdx, just below the function; on
     // success the results sit above the handler, which stays.
     void PCallWithHandler(int handlerIdx, int nargs, int nresults);
     static void PushTraceHandler(lua_State* L);
@@ -68,8 +69,28 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     void ProtectedSet();
     // Turns the error value on top of the stack into a thrown exception (never returns).
     [[noreturn]] void ThrowError(int status);
+    // Closes the state of an Env destroyed while its Lua code ran, and lets go of the machinery's
+    // hold on itself (which may be its last: nothing of it is used afterwards).
+    void CloseLeftState();
 
     static EnvCore* From(lua_State* L) { return *static_cast<EnvCore**>(lua_getextraspace(L)); }
+};
+
+// A call from the host into an environment, around everything it does with the Lua state: while
+// it lasts, Lua code of the environment counts as running (Dispose is refused, and a destroyed Env
+// leaves the state open); the outermost one closes the state of an Env destroyed meanwhile. It
+// takes no reference to the machinery, so every call can afford it.
+class CallScope {
+public:
+    explicit CallScope(EnvCore& core) : core_(core) { ++core_.depth; }
+    ~CallScope() {
+        if (--core_.depth == 0 && core_.closeWhenReleased) core_.CloseLeftState();
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    EnvCore& core_;
 };
 
 // The ways a host object is held by its Lua value.

@@ -4,6 +4,8 @@
 // the error carries, unchanged).
 #include <cxxabi.h>
 
+#include <mutex>
+
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,18 @@ EnvCore::~EnvCore() {
         alive = false;
         lua_close(L);
         L = nullptr;
+    }
+}
+
+void EnvCore::CloseLeftState() {
+    std::shared_ptr<EnvCore> last = std::move(selfHold);  // goes at the end, perhaps with this
+    closeWhenReleased = false;
+    if (L) {
+        alive = false;
+        lua_close(L);
+        L = nullptr;
+        std::lock_guard<std::mutex> lock(unrefMu);
+        pendingUnrefs.clear();
     }
 }
 
@@ -120,7 +134,7 @@ void EnvCore::PCall(int nargs, int nresults) {
 void EnvCore::PushTraceHandler(lua_State* S) { lua_pushcfunction(S, TraceHandler); }
 
 void EnvCore::PCallWithHandler(int handlerIdx, int nargs, int nresults) {
-    StackGuard guard(L, nresults - nargs - 1);
+    StackGuard guard(L, StackGuard::Top{handlerIdx + 1 + nargs}, nresults - nargs - 1);  // the function is just above the handler
     ++depth;
     int status = lua_pcall(L, nargs, nresults, handlerIdx);
     --depth;

@@ -13,43 +13,40 @@ Ref::Ref(lua_State* L, int idx) {
     detail::EnvCore* core = detail::EnvCore::From(L);
     if (!core) return;
     StackGuard guard(L);
+    std::shared_ptr<detail::EnvCore> held = core->weak_from_this().lock();
+    if (!held) return;  // the machinery is going (its state closing)
     slot_ = std::make_shared<Slot>();
-    slot_->core = core->weak_from_this();
+    slot_->core = std::move(held);
     slot_->ptr = lua_topointer(L, idx);
     lua_pushvalue(L, idx);
     slot_->ref = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 Ref::Slot::~Slot() {
-    if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
-    if (auto c = core.lock()) {
-        if (!c->alive) return;
-        std::lock_guard<std::mutex> lock(c->unrefMu);
-        c->pendingUnrefs.push_back(ref);
-    }
+    if (ref == LUA_NOREF || ref == LUA_REFNIL || !core || !core->alive) return;
+    std::lock_guard<std::mutex> lock(core->unrefMu);
+    core->pendingUnrefs.push_back(ref);
 }
 
 std::shared_ptr<detail::EnvCore> Ref::core() const {
-    if (!slot_) return nullptr;
-    auto c = slot_->core.lock();
-    if (c && c->alive) return c;
-    return nullptr;
+    if (!slot_ || !slot_->core->alive) return nullptr;
+    return slot_->core;
 }
 
 lua_State* Ref::state() const {
-    auto c = core();
-    return c ? c->L : nullptr;
+    detail::EnvCore* c = rawCore();
+    return c && c->alive ? c->L : nullptr;
 }
 
 void Ref::Push(lua_State* L) const {
-    auto c = core();
-    if (!c) { lua_pushnil(L); return; }
+    detail::EnvCore* c = rawCore();
+    if (!c || !c->alive) { lua_pushnil(L); return; }
     lua_rawgeti(L, LUA_REGISTRYINDEX, slot_->ref);
 }
 
 int Ref::type() const {
-    auto c = core();
-    if (!c || !engine::Engine::IsMainThread()) return LUA_TNONE;
+    detail::EnvCore* c = rawCore();
+    if (!c || !c->alive || !engine::Engine::IsMainThread()) return LUA_TNONE;
     StackGuard guard(c->L);
     lua_rawgeti(c->L, LUA_REGISTRYINDEX, slot_->ref);
     int t = lua_type(c->L, -1);
@@ -59,18 +56,19 @@ int Ref::type() const {
 
 namespace detail {
 
-std::shared_ptr<EnvCore> AcquireForCall(const Ref& r, const char* what) {
+bool OnMainThread() { return engine::Engine::IsMainThread(); }
+
+EnvCore* RefuseCall(const Ref& r, const char* what) {
     if (!r.valid()) return nullptr;
     if (!engine::Engine::IsMainThread()) {
         engine::Debug::LogError(std::string("Lua ") + what + " refused: called off the main thread");
         return nullptr;
     }
-    auto c = r.core();
-    if (!c) {
+    if (!r.alive()) {
         engine::Debug::LogWarning(std::string("Lua ") + what + " ignored: its environment has been disposed");
         return nullptr;
     }
-    return c;
+    return r.rawCore();
 }
 
 void EnvCore::DrainUnrefs() {
