@@ -1,5 +1,5 @@
-# Data of the start-up benchmark: the example game, and a game of 1,000 generated modules packed
-# like the example (XXTEA) into build/bench-data/startup/xxtea.
+# Data of the start-up and module benchmarks: the example game, and a game of 1,000 generated
+# modules packed like the example (XXTEA) into build/bench-data/startup/xxtea.
 set(_su ${CMAKE_BINARY_DIR}/bench-data/startup)
 add_custom_command(OUTPUT ${_su}/gen/plain.lua
   COMMAND python3 ${CMAKE_SOURCE_DIR}/bench/startup/make_modules.py --out ${_su}/gen --count 1000
@@ -17,6 +17,10 @@ add_custom_command(OUTPUT ${_su}/xxtea/Scenes/Launch.json
   DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/Launch.json)
 add_custom_target(startup_bench_data DEPENDS ${_su}/xxtea/Scenes/Launch.json)
 add_dependencies(startup_bench_data startup_bench_bundles)
+if(TARGET bench_lua_modules)
+  add_dependencies(bench_lua_modules startup_bench_data)
+  target_compile_definitions(bench_lua_modules PRIVATE GLYPH_STARTUP_DATA="${_su}")
+endif()
 if(TARGET bench_launch_startup)
   add_dependencies(bench_launch_startup startup_bench_data glyphhost example_game)
   target_compile_definitions(bench_launch_startup PRIVATE GLYPH_STARTUP_DATA="${_su}")
