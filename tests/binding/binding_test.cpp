@@ -4,6 +4,8 @@
 
 #include "tests/support/LuaTest.h"
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "tests/support/Testing.h"
@@ -326,6 +328,54 @@ TEST(BindingLifetime, AnEnvDestroyedByItsOwnLuaCodeStaysOpenUntilTheOutermostCal
     EXPECT_EQ(env, nullptr);
     EXPECT_FALSE(kept.alive()) << "closed once the outermost call returned";
     EXPECT_EQ(kept.Get<int>("x"), 0);
+}
+
+// Each way the host calls into Lua, with the Env destroyed by the Lua code it runs and the
+// host's handle to the called value dropped with it: the call returns, the state closes once
+// the call is over, and what the host still holds reads as gone.
+TEST(BindingLifetime, EveryHostCallOutlivesTheEnvAndTheHandleItWasMadeThrough) {
+    struct Case {
+        const char* what;
+        const char* setup;  // defines what the call reaches; destroyHost() ends the Env
+        std::function<void(lua::Env&, std::shared_ptr<lua::Table>&, std::function<int()>&)> call;
+    };
+    const std::vector<Case> cases = {
+        {"delegate", "function f() destroyHost() collectgarbage() return 7 end",
+         [](lua::Env& env, std::shared_ptr<lua::Table>&, std::function<int()>& held) {
+             held = env.GetGlobal<std::function<int()>>("f");
+             EXPECT_EQ(held(), 7);
+         }},
+        {"table read", "t = setmetatable({}, {__index = function() destroyHost() return 3 end})",
+         [](lua::Env& env, std::shared_ptr<lua::Table>& held, std::function<int()>&) {
+             held = std::make_shared<lua::Table>(env.GetGlobal<lua::Table>("t"));
+             EXPECT_EQ(held->Get<int>("x"), 3);
+         }},
+        {"table write", "t = setmetatable({}, {__newindex = function() destroyHost() end})",
+         [](lua::Env& env, std::shared_ptr<lua::Table>& held, std::function<int()>&) {
+             held = std::make_shared<lua::Table>(env.GetGlobal<lua::Table>("t"));
+             held->Set("x", 1);
+         }},
+        {"global read", "setmetatable(_G, {__index = function() destroyHost() return 5 end})",
+         [](lua::Env& env, std::shared_ptr<lua::Table>&, std::function<int()>&) { EXPECT_EQ(env.GetGlobal<int>("none"), 5); }},
+    };
+    for (const Case& c : cases) {
+        engine::testing::ScopedEngine eng;
+        std::unique_ptr<lua::Env> env = lua::Env::Create();
+        std::shared_ptr<lua::Table> heldTable;
+        std::function<int()> heldFunction;
+        env->SetGlobal("destroyHost", std::function<void()>([&] {
+            env.reset();
+            heldTable.reset();      // the handle the call was made through goes too
+            heldFunction = nullptr;
+        }));
+        env->DoString(c.setup);
+        lua::Table kept = env->NewTable();
+        lua::Env* raw = env.get();
+        c.call(*raw, heldTable, heldFunction);
+        EXPECT_EQ(env, nullptr) << c.what;
+        EXPECT_FALSE(kept.alive()) << c.what << ": closed once the call returned";
+        EXPECT_EQ(kept.Get<int>("x"), 0) << c.what;
+    }
 }
 
 TEST_F(Binding, ExtraArgumentsAreRefusedWithOneOverloadOrMany) {
