@@ -1,8 +1,8 @@
 // Frames per second received through the TCP client (receive thread, frame reader, pooled bodies,
 // delivery by UpdateNetwork) against one-thread loops over the same kind of loopback stream: the
 // plain loop only cuts the frames; the honest one also copies each body into an array of its own
-// and calls a handler with it, the work the client does for each frame. Argument: body length in
-// bytes.
+// and calls a handler with it, the work the client does for each frame. Arguments: body length in
+// bytes, frames per burst (20,000 outrun the pool's 501 arrays; 400 fit in it).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -17,13 +17,12 @@
 
 namespace {
 
-constexpr int kFrames = 20000;  // per iteration
 
 // The frames of one iteration, back to back.
-std::vector<uint8_t> Stream(int body) {
+std::vector<uint8_t> Stream(int body, int frameCount) {
     std::vector<uint8_t> s;
-    s.reserve(static_cast<size_t>(kFrames) * static_cast<size_t>(body + 2));
-    for (int i = 0; i < kFrames; ++i) {
+    s.reserve(static_cast<size_t>(frameCount) * static_cast<size_t>(body + 2));
+    for (int i = 0; i < frameCount; ++i) {
         s.push_back(static_cast<uint8_t>(body >> 8));
         s.push_back(static_cast<uint8_t>(body & 0xFF));
         for (int j = 0; j < body; ++j) s.push_back(static_cast<uint8_t>(i + j));
@@ -34,7 +33,8 @@ std::vector<uint8_t> Stream(int body) {
 void BM_TcpClientFrames(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     const int body = static_cast<int>(state.range(0));
-    auto stream = Stream(body);
+    const int frameCount = static_cast<int>(state.range(1));
+    auto stream = Stream(body, frameCount);
     net_test::LoopbackTcpServer srv;
     Networks::TcpNetwork client;
     std::atomic<bool> connected{false};
@@ -48,21 +48,22 @@ void BM_TcpClientFrames(benchmark::State& state) {
     for (auto _ : state) {
         received = 0;
         std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
-        while (received < kFrames) {
+        while (received < frameCount) {
             const long before = received;
             client.UpdateNetwork();
-            // Nothing arrived: leave the core to the receive thread (the plain loops block in recv).
-            if (received == before) std::this_thread::yield();
+            // Nothing arrived: a polite spin (a yield can hand the core away for a whole time slice).
+            if (received == before) __builtin_ia32_pause();
         }
         sender.join();
     }
-    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetItemsProcessed(state.iterations() * frameCount);
     client.Close();
 }
 
 void BM_PlainRecvLoop(benchmark::State& state) {
     const int body = static_cast<int>(state.range(0));
-    auto stream = Stream(body);
+    const int frameCount = static_cast<int>(state.range(1));
+    auto stream = Stream(body, frameCount);
     net_test::LoopbackTcpServer srv;
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -76,7 +77,7 @@ void BM_PlainRecvLoop(benchmark::State& state) {
         std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
         long frames = 0;
         size_t held = 0;
-        while (frames < kFrames) {
+        while (frames < frameCount) {
             ssize_t n = ::recv(fd, buf.data() + held, buf.size() - held, 0);
             if (n <= 0) break;
             held += static_cast<size_t>(n);
@@ -93,14 +94,15 @@ void BM_PlainRecvLoop(benchmark::State& state) {
         }
         sender.join();
     }
-    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetItemsProcessed(state.iterations() * frameCount);
     ::close(fd);
 }
 
 // One thread: recv, cut frames, copy each body into a new array, call a handler with it.
 void BM_HonestRecvLoop(benchmark::State& state) {
     const int body = static_cast<int>(state.range(0));
-    auto stream = Stream(body);
+    const int frameCount = static_cast<int>(state.range(1));
+    auto stream = Stream(body, frameCount);
     net_test::LoopbackTcpServer srv;
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -119,7 +121,7 @@ void BM_HonestRecvLoop(benchmark::State& state) {
         received = 0;
         std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
         size_t held = 0;
-        while (received < kFrames) {
+        while (received < frameCount) {
             ssize_t n = ::recv(fd, buf.data() + held, buf.size() - held, 0);
             if (n <= 0) break;
             held += static_cast<size_t>(n);
@@ -137,12 +139,12 @@ void BM_HonestRecvLoop(benchmark::State& state) {
         }
         sender.join();
     }
-    state.SetItemsProcessed(state.iterations() * kFrames);
+    state.SetItemsProcessed(state.iterations() * frameCount);
     ::close(fd);
 }
 
 }  // namespace
 
-BENCHMARK(BM_TcpClientFrames)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HonestRecvLoop)->Arg(16)->Arg(256)->Arg(4096)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpClientFrames)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRecvLoop)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestRecvLoop)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
