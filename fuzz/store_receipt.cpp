@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto product = std::make_shared<platform::Product>();
     product->definition.id = "coins.pack";
     product->definition.type = static_cast<platform::ProductType>(data[0] % 3);
-    product->receipt.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    product->SetReceipt(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     try {
         platform::SubscriptionInfo info = platform::SubscriptionManager(product, std::string()).getSubscriptionInfo();
         if (product->definition.type != platform::ProductType::Subscription &&
