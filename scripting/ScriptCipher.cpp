@@ -47,18 +47,30 @@ void Encipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
 }
 
 void Decipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
-    uint32_t n = static_cast<uint32_t>(v.size());
+    const uint32_t n = static_cast<uint32_t>(v.size());
     if (n < 2) return;
-    uint32_t rounds = 6 + 52 / n, sum = rounds * kDelta, y = v[0], z;
+    uint32_t* w = v.data();
+    uint32_t rounds = 6 + 52 / n, sum = rounds * kDelta, y = w[0];
     while (rounds--) {
-        uint32_t e = (sum >> 2) & 3;
-        uint32_t p;
-        for (p = n - 1; p > 0; --p) {
-            z = v[p - 1];
-            y = v[p] -= Mx(sum, y, z, p, e, k);
+        const uint32_t e = (sum >> 2) & 3;
+        const uint32_t ke[4] = {k[e], k[1 ^ e], k[2 ^ e], k[3 ^ e]};  // the key unit of each p & 3
+        const uint32_t s = sum;
+        auto step = [&](uint32_t p, uint32_t kp) {
+            const uint32_t z = w[p - 1];
+            y = w[p] -= (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((s ^ y) + (kp ^ z));
+        };
+        // Four units a turn, so that each of the four takes the same key unit every turn.
+        uint32_t p = n - 1;
+        const uint32_t k0 = ke[p & 3], k1 = ke[(p - 1) & 3], k2 = ke[(p - 2) & 3], k3 = ke[(p - 3) & 3];
+        for (; p >= 4; p -= 4) {
+            step(p, k0);
+            step(p - 1, k1);
+            step(p - 2, k2);
+            step(p - 3, k3);
         }
-        z = v[n - 1];
-        y = v[0] -= Mx(sum, y, z, p, e, k);
+        for (; p > 0; --p) step(p, ke[p & 3]);
+        const uint32_t z = w[n - 1];
+        y = w[0] -= (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((s ^ y) + (ke[0] ^ z));
         sum -= kDelta;
     }
 }

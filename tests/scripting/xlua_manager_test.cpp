@@ -173,6 +173,16 @@ TEST_F(LuaHost, SignatureChecks) {
     EXPECT_EQ(ReadFile(Fixtures() / "cases" / "empty.bytes").size(), 128u);
 }
 
+// Deciphering takes units four at a time: every count of units, and of leftover units after the
+// fours, reads back what was enciphered (enciphering is held to independent cipher texts above).
+TEST_F(LuaHost, XxteaReadsBackEveryLengthUpToTwentyUnits) {
+    for (int n = 0; n <= 80; ++n) {
+        std::string plain;
+        for (int i = 0; i < n; ++i) plain += static_cast<char>(i * 37 + n);
+        EXPECT_EQ(script_cipher::XxteaDecrypt(script_cipher::XxteaEncrypt(plain, AppConst::xxteakey), AppConst::xxteakey), plain) << n;
+    }
+}
+
 TEST_F(LuaHost, XxteaDecryptsIndependentCipherTexts) {
     for (int n : {0, 1, 3, 4, 5, 8, 100}) {
         std::string plain;
