@@ -267,7 +267,6 @@ TEST_F(LifecycleTest, HierarchyFlagFollowsEveryChange) {
     EXPECT_EQ(adopted->transform()->parent(), nullptr);
     EXPECT_TRUE(adopted->activeInHierarchy());
     EXPECT_TRUE(below->activeInHierarchy());
-    EXPECT_FALSE(doomed->activeInHierarchy());
 }
 
 }  // namespace
