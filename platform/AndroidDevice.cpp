@@ -13,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/DeviceRecord.h"
+#include "platform/SdkThread.h"
 
 namespace platform {
 namespace {
@@ -28,10 +29,8 @@ struct DeviceState {
     JavaObjectPtr makerSdk;
     std::string bridgeClass, bridgeEntry;  // kept across resets: the host's settings
 };
-DeviceState& State() {
-    static DeviceState s;
-    return s;
-}
+DeviceState& State() { return SdkService<DeviceState>::Get().state; }
+SdkThread& AnswerThread() { return SdkService<DeviceState>::Get().thread; }
 
 std::vector<NetworkInterfaceInfo> SystemInterfaces() {
     std::vector<NetworkInterfaceInfo> out;
@@ -94,10 +93,11 @@ JavaValue BridgeRequest(const JavaArgs& args) {
     std::string target = callback.is_object() ? callback.value("name", "") : "";
     std::string method = callback.is_object() ? callback.value("method", "") : "";
     if (target.empty() || method.empty() || answers.empty()) return JavaValue{};
-    // Answers leave the activity on a thread of its own, as the Android side sends them.
-    std::thread([target, method, answers = std::move(answers)] {
+    // Answers leave the activity on a thread of its own, as the Android side sends them (joined at
+    // exit, before what they are sent to goes).
+    AnswerThread().Post([target, method, answers = std::move(answers)] {
         for (const auto& a : answers) EngineMessages::Send(target, method, a);
-    }).detach();
+    });
     return JavaValue{};
 }
 

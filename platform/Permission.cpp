@@ -2,10 +2,10 @@
 
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "engine/Engine.h"
 #include "platform/DeviceRecord.h"
+#include "platform/SdkThread.h"
 
 namespace platform {
 namespace {
@@ -15,10 +15,8 @@ struct PermState {
     std::map<std::string, PermissionAnswer> last;         // what the system answered
     std::map<std::string, int> requests;
 };
-PermState& S() {
-    static PermState s;
-    return s;
-}
+PermState& S() { return SdkService<PermState>::Get().state; }
+SdkThread& Thread() { return SdkService<PermState>::Get().thread; }
 }  // namespace
 
 const char* PermissionAnswerName(PermissionAnswer a) {
@@ -63,14 +61,15 @@ void Permission::RequestUserPermission(const std::string& permission, Permission
     }
     AppendRecord(kDeviceRecordFile, "permission_request",
                  {{"permission", permission}, {"prompt", prompt}, {"answer", PermissionAnswerName(answer)}});
-    std::thread([permission, answer, callbacks = std::move(callbacks)]() mutable {
+    // The system answers from a thread of its own (joined at exit, before what it posts to goes).
+    Thread().Post([permission, answer, callbacks = std::move(callbacks)]() mutable {
         engine::Engine::PostToMainThread([permission, answer, callbacks = std::move(callbacks)] {
             const auto& cb = answer == PermissionAnswer::Granted ? callbacks.PermissionGranted
                              : answer == PermissionAnswer::Denied ? callbacks.PermissionDenied
                                                                   : callbacks.PermissionDeniedAndDontAskAgain;
             if (cb) cb(permission);
         });
-    }).detach();
+    });
 }
 
 void Permission::SetUserAnswer(const std::string& permission, PermissionAnswer answer) {

@@ -1,60 +1,15 @@
 #include "platform/Purchasing.h"
 
-#include <condition_variable>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/DeviceRecord.h"
+#include "platform/SdkThread.h"
 
 namespace platform {
 namespace {
-
-// The library's own thread: events run one after another, in the order raised.
-class StoreThread {
-public:
-    void Post(std::function<void()> fn) {
-        std::lock_guard<std::mutex> lock(mu_);
-        if (!started_) {
-            started_ = true;
-            std::thread([this] { Run(); }).detach();
-        }
-        q_.push_back(std::move(fn));
-        cv_.notify_all();
-    }
-    void Drain() {
-        std::unique_lock<std::mutex> lock(mu_);
-        idle_.wait(lock, [this] { return q_.empty() && !busy_; });
-    }
-
-private:
-    void Run() {
-        std::unique_lock<std::mutex> lock(mu_);
-        for (;;) {
-            cv_.wait(lock, [this] { return !q_.empty(); });
-            auto fn = std::move(q_.front());
-            q_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            fn();
-            lock.lock();
-            busy_ = false;
-            if (q_.empty()) idle_.notify_all();
-        }
-    }
-    std::mutex mu_;
-    std::condition_variable cv_, idle_;
-    std::deque<std::function<void()>> q_;
-    bool started_ = false;
-    bool busy_ = false;
-};
-StoreThread& Thread() {
-    static auto* t = new StoreThread();  // lives to the end of the process with its thread
-    return *t;
-}
 
 class Controller;
 
@@ -79,10 +34,10 @@ struct StoreState {
     std::shared_ptr<Controller> controller;
     int nextTransaction = 1;
 };
-StoreState& S() {
-    static StoreState s;
-    return s;
-}
+// The library's own thread runs its events one after another, in the order raised; it is joined at
+// exit before the state its events touch goes.
+StoreState& S() { return SdkService<StoreState>::Get().state; }
+SdkThread& Thread() { return SdkService<StoreState>::Get().thread; }
 
 class Controller : public IStoreController, public IExtensionProvider, public IAppleExtensions,
                    public std::enable_shared_from_this<Controller> {
@@ -345,10 +300,10 @@ std::string PurchasingLibrary::MakeReceipt(const std::string& productId, const s
     return r.dump();
 }
 
-void PurchasingLibrary::Drain() { Thread().Drain(); }
+void PurchasingLibrary::Drain() { Thread().WaitIdle(); }
 
 void PurchasingLibrary::ResetForTests() {
-    Thread().Drain();
+    Thread().WaitIdle();
     std::lock_guard<std::mutex> lock(S().mu);
     S().initSuccess = true;
     S().initMessage.clear();
