@@ -185,10 +185,11 @@ const Range* IntegralRange(TypeCode c) {
 }
 
 Boxed MakeIntegral(long double v, const Range& r) {
-    if (v < r.lo || v > r.hi) Overflow(r);
-    Boxed b = Boxed::Int(static_cast<int64_t>(v), std::string("System.") + r.name);
-    if (r.code == TypeCode::UInt64) b.integer = static_cast<int64_t>(static_cast<uint64_t>(v));
-    return b;
+    if (!(v >= r.lo && v <= r.hi)) Overflow(r);
+    // A UInt64 above the Int64 range is held as its bit pattern: converted through uint64_t, since
+    // converting such a value to int64_t directly is undefined.
+    int64_t i = r.code == TypeCode::UInt64 ? static_cast<int64_t>(static_cast<uint64_t>(v)) : static_cast<int64_t>(v);
+    return Boxed::Int(i, std::string("System.") + r.name);
 }
 
 double ParseNumber(const std::string& s) {
