@@ -35,6 +35,7 @@ public:
     // A block left by an exception is not checked; the exception count is asked only when the
     // top is off (a guard made while another exception unwinds is not checked either).
     ~StackGuard() {
+        if (!L_) return;
         int top = lua_gettop(L_);
         if (top != start_ + delta_ && std::uncaught_exceptions() == 0) Report(top);
     }
@@ -46,6 +47,9 @@ public:
     // Counts from the stack as it is now, e.g. after a C function has dropped its arguments.
     void Rebase() { Rebase(Top{lua_gettop(L_)}); }
     void Rebase(Top top) { start_ = top.value; delta_ = 0; }
+    // Hands the check to the guard of a callee that leaves the stack as this block declares (its
+    // start and change are this guard's); this one then checks nothing.
+    void HandOver() { L_ = nullptr; }
     // The results of a C function: n values above the stack as the guard counts it; returns n.
     int Results(int n) {
         delta_ = n;

@@ -104,8 +104,8 @@ int InstIndex(lua_State* L) {
     if (t == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
         lua_settop(L, 1);  // self: the getter's only argument
-        guard.Rebase(StackGuard::Top{1});
-        return guard.Results(Dispatch(L, m, 1, 1));
+        guard.HandOver();  // the dispatch's guard checks the same: its results above self
+        return Dispatch(L, m, 1, 1);
     }
     if (t != LUA_TNIL) return guard.Results(1);
     return RaiseMissing(L, ClassAt(L, lua_upvalueindex(3)), 2, false);
@@ -118,25 +118,25 @@ int StaticIndex(lua_State* L) {
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
         lua_settop(L, 0);  // a static getter takes no arguments
-        guard.Rebase(StackGuard::Top{0});
-        return guard.Results(Dispatch(L, m, 1, 0));
+        guard.HandOver();  // the dispatch's guard checks the same: its results on an empty stack
+        return Dispatch(L, m, 1, 0);
     }
     return RaiseMissing(L, ClassAt(L, lua_upvalueindex(2)), 2, true);
 }
 
 // __newindex of host objects and class tables. Upvalues: setters, getters, class.
 static int NewIndex(lua_State* L, bool isStatic) {
-    StackGuard guard(L);
+    const int entry = lua_gettop(L);
+    StackGuard guard(L, StackGuard::Top{entry});
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
         lua_pop(L, 1);
         if (isStatic) lua_remove(L, 1);  // the class table: a static setter takes the value only
         lua_remove(L, isStatic ? 1 : 2);   // the key
-        const int top = lua_gettop(L);
-        guard.Rebase(StackGuard::Top{top});
-        lua_pop(L, Dispatch(L, m, 1, top));  // a setter's results are not used
-        return guard.Results(0);
+        guard.HandOver();  // the dispatch's guard checks the arguments' stack, which the pop restores
+        lua_pop(L, Dispatch(L, m, 1, entry - (isStatic ? 2 : 1)));  // a setter's results are not used
+        return 0;
     }
     lua_pop(L, 1);
     const ClassInfo* cls = ClassAt(L, lua_upvalueindex(3));
