@@ -146,6 +146,7 @@ struct Delegate<R(A...)> {
         core->PCallWithHandler(handler, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
         if constexpr (std::is_void_v<R>) {
             lua_pop(L, 1);  // the handler
+            guard.HandOver();  // the protected call's guard has checked the stack this pop restores
         } else {
             using D = std::decay_t<R>;
             R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
