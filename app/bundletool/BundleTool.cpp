@@ -60,7 +60,7 @@ AssetType TypeOf(const std::string& path) {
 }
 
 // Checks the data of an asset and lists what it refers to.
-void Inspect(Asset& a) {
+void CheckAsset(Asset& a) {
     std::vector<std::string> refs;
     switch (a.type) {
         case AssetType::Texture: {

@@ -36,7 +36,7 @@ bool EndsWith(const std::string& s, const std::string& suffix);
 // The asset type of a package path, from its extension.
 engine::AssetType TypeOf(const std::string& path);
 // Checks the data of an asset and lists what it refers to (in references).
-void Inspect(Asset& a);
+void CheckAsset(Asset& a);
 // The rules of a description text; source names it in messages.
 std::vector<Rule> ParseRules(std::string_view text, const std::string& source);
 // The rule with the longest path covering the package path, or null.

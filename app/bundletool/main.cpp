@@ -187,7 +187,7 @@ int Run(int argc, char** argv) {
                 AssetBundleUtility::PackagePathToAssetsPath(rule->each ? pkg : rule->path));
             if (a.bundle == mapBundle || a.bundle == AssetBundleConfig::AssetBundlesFolderName)
                 Fail(pkg + " would go into the reserved bundle " + a.bundle);
-            bundletool::Inspect(a);
+            bundletool::CheckAsset(a);
             assets.emplace(pkg, std::move(a));
         }
     }

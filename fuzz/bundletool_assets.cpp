@@ -1,4 +1,4 @@
-// The bundle tool's inputs: its description file and the asset files it inspects. The first byte
+// The bundle tool's inputs: its description file and the asset files it checks. The first byte
 // picks the description or the asset type (by the extension the tool reads it from); any input is
 // read or refused with a message, and a reference it lists is a package path.
 #include <cstddef>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a.packagePath = name;
         a.type = bundletool::TypeOf(name);
         a.bytes.assign(text.begin(), text.end());
-        bundletool::Inspect(a);
+        bundletool::CheckAsset(a);
         for (const auto& r : a.references)
             if (r.rfind("Assets/", 0) == 0) std::abort();  // references come back as package paths
     } catch (const bundletool::Failure& f) {
