@@ -19,22 +19,27 @@
 
 namespace {
 
-void BM_KcpMessages(benchmark::State& state) {
-    const double loss = static_cast<double>(state.range(0)) / 100.0;
-    const auto settings = state.range(1) ? kcp_test::Settings::Fast : kcp_test::Settings::Normal;
-    const size_t size = static_cast<size_t>(state.range(2));
-    const uint32_t count = 2000;  // messages per iteration
+constexpr int kLatencyMs = 5;
+constexpr uint32_t kStreamMessages = 5000;
+
+// Sends count messages of size bytes from one engine of the pair to the other per iteration (paced:
+// one a millisecond; else as many as a send window of 64 takes) and reports messages/s and the
+// delivery delays on the link's virtual clock. configure(engine) adjusts both engines of each pair.
+template <class Configure>
+void RunStream(benchmark::State& state, kcp_test::LinkConditions cond, kcp_test::Settings settings, Configure configure,
+               uint32_t seed, uint32_t count, size_t size, bool paced) {
     double delaySum = 0;
     uint32_t delayWorst = 0;
     uint64_t delivered = 0, virtualMs = 0;
-    uint32_t seed = 7;
     std::vector<uint8_t> buf(1 << 16);
     for (auto _ : state) {
-        kcp_test::KcpPair pair({loss, 0, 5, 0}, settings, seed++);
+        kcp_test::KcpPair pair(cond, settings, seed++);
+        configure(pair.a());
+        configure(pair.b());
         std::vector<uint32_t> sentAt(count);
         uint32_t sent = 0, got = 0;
         while (got < count && pair.now() < 3600000) {
-            while (sent < count && pair.a().WaitSnd() < 64) {
+            while (sent < count && (paced ? sent <= pair.now() : pair.a().WaitSnd() < 64)) {
                 auto m = kcp_test::MakeMessage(sent, size);
                 pair.a().Send(m.data(), static_cast<int>(m.size()));
                 sentAt[sent++] = pair.now();
@@ -55,8 +60,12 @@ void BM_KcpMessages(benchmark::State& state) {
     state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(delivered) / static_cast<double>(virtualMs) : 0;
 }
 
-constexpr int kLatencyMs = 5;
-constexpr uint32_t kStreamMessages = 5000;
+void BM_KcpMessages(benchmark::State& state) {
+    const double loss = static_cast<double>(state.range(0)) / 100.0;
+    const auto settings = state.range(1) ? kcp_test::Settings::Fast : kcp_test::Settings::Normal;
+    const size_t size = static_cast<size_t>(state.range(2));
+    RunStream(state, {loss, 0, 5, 0}, settings, [](Networks::kcp::Kcp&) {}, 7, 2000, size, false);
+}
 
 void RecoverySettings(Networks::kcp::Kcp& k) {
     k.NoDelay(1, 10, 2, 1);
@@ -67,37 +76,7 @@ void RecoverySettings(Networks::kcp::Kcp& k) {
 void BM_KcpRecovery(benchmark::State& state) {
     const double loss = static_cast<double>(state.range(0)) / 100.0;
     const bool paced = state.range(1) != 0;
-    double delaySum = 0;
-    uint32_t delayWorst = 0;
-    uint64_t delivered = 0, virtualMs = 0;
-    uint32_t seed = 11;
-    std::vector<uint8_t> buf(1 << 16);
-    for (auto _ : state) {
-        kcp_test::KcpPair pair({loss, 0, kLatencyMs, 0}, kcp_test::Settings::Normal, seed++);
-        RecoverySettings(pair.a());
-        RecoverySettings(pair.b());
-        std::vector<uint32_t> sentAt(kStreamMessages);
-        uint32_t sent = 0, got = 0;
-        while (got < kStreamMessages && pair.now() < 3600000) {
-            while (sent < kStreamMessages && (paced ? sent <= pair.now() : pair.a().WaitSnd() < 64)) {
-                auto m = kcp_test::MakeMessage(sent, 64);
-                pair.a().Send(m.data(), static_cast<int>(m.size()));
-                sentAt[sent++] = pair.now();
-            }
-            pair.Tick();
-            for (int n; (n = pair.b().Recv(buf.data(), static_cast<int>(buf.size()))) >= 0;) {
-                uint32_t delay = pair.now() - sentAt[got++];
-                delaySum += delay;
-                delayWorst = std::max(delayWorst, delay);
-            }
-        }
-        delivered += got;
-        virtualMs += pair.now();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(delivered));
-    state.counters["mean_delay_ms"] = delivered ? delaySum / static_cast<double>(delivered) : 0;
-    state.counters["worst_delay_ms"] = delayWorst;
-    state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(delivered) / static_cast<double>(virtualMs) : 0;
+    RunStream(state, {loss, 0, kLatencyMs, 0}, kcp_test::Settings::Normal, &RecoverySettings, 11, kStreamMessages, 64, paced);
 }
 
 // The ideal relay for the paced stream: every message arrives after the one-way delay, none lost.

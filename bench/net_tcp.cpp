@@ -60,7 +60,10 @@ void BM_TcpClientFrames(benchmark::State& state) {
     client.Close();
 }
 
-void BM_PlainRecvLoop(benchmark::State& state) {
+// The one-thread baseline: connects to a loopback server, then per iteration receives a burst,
+// cuts it into frames and hands each frame's body (start, length) to onFrame.
+template <class OnFrame>
+void RecvLoop(benchmark::State& state, OnFrame onFrame) {
     const int body = static_cast<int>(state.range(0));
     const int frameCount = static_cast<int>(state.range(1));
     auto stream = Stream(body, frameCount);
@@ -85,7 +88,7 @@ void BM_PlainRecvLoop(benchmark::State& state) {
             while (held - off >= 2) {
                 size_t len = (static_cast<size_t>(buf[off]) << 8) | buf[off + 1];
                 if (held - off < len + 2) break;
-                benchmark::DoNotOptimize(buf[off + 2]);
+                onFrame(buf.data() + off + 2, len);
                 ++frames;
                 off += len + 2;
             }
@@ -98,49 +101,20 @@ void BM_PlainRecvLoop(benchmark::State& state) {
     ::close(fd);
 }
 
-// One thread: recv, cut frames, copy each body into a new array, call a handler with it.
+// Only cuts the frames.
+void BM_PlainRecvLoop(benchmark::State& state) {
+    RecvLoop(state, [](const uint8_t* body, size_t) { benchmark::DoNotOptimize(*body); });
+}
+
+// Also copies each body into a new array and calls a handler with it.
 void BM_HonestRecvLoop(benchmark::State& state) {
-    const int body = static_cast<int>(state.range(0));
-    const int frameCount = static_cast<int>(state.range(1));
-    auto stream = Stream(body, frameCount);
-    net_test::LoopbackTcpServer srv;
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(srv.port()));
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    int peer = srv.Accept();
     long received = 0;
     std::function<void(const std::vector<uint8_t>&)> handler = [&](const std::vector<uint8_t>& b) {
         benchmark::DoNotOptimize(b.data());
         ++received;
     };
-    std::vector<uint8_t> buf(524288);
-    for (auto _ : state) {
-        received = 0;
-        std::thread sender([&] { net_test::LoopbackTcpServer::Send(peer, stream); });
-        size_t held = 0;
-        while (received < frameCount) {
-            ssize_t n = ::recv(fd, buf.data() + held, buf.size() - held, 0);
-            if (n <= 0) break;
-            held += static_cast<size_t>(n);
-            size_t off = 0;
-            while (held - off >= 2) {
-                size_t len = (static_cast<size_t>(buf[off]) << 8) | buf[off + 1];
-                if (held - off < len + 2) break;
-                std::vector<uint8_t> copy(buf.begin() + static_cast<std::ptrdiff_t>(off + 2),
-                                          buf.begin() + static_cast<std::ptrdiff_t>(off + 2 + len));
-                handler(copy);
-                off += len + 2;
-            }
-            std::memmove(buf.data(), buf.data() + off, held - off);
-            held -= off;
-        }
-        sender.join();
-    }
-    state.SetItemsProcessed(state.iterations() * frameCount);
-    ::close(fd);
+    RecvLoop(state, [&](const uint8_t* body, size_t len) { handler(std::vector<uint8_t>(body, body + len)); });
+    benchmark::DoNotOptimize(received);
 }
 
 }  // namespace

@@ -18,11 +18,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::AssetBundleWriter w;
     size_t at = text.find("@@");

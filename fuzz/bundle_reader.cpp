@@ -7,6 +7,7 @@
 
 #include "engine/AssetBundle.h"
 #include "engine/Log.h"
+#include "support/FuzzEngine.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ void Exercise(std::vector<uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     std::vector<uint8_t> bytes(data, data + size);
     Exercise(bytes);
     // The same bytes with a matching checksum, so that mutations reach the table and the decoders.

@@ -10,13 +10,10 @@
 
 #include "BundleTool.h"
 #include "engine/Log.h"
+#include "support/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     if (size < 1) return 0;
     static const char* const kNames[] = {nullptr,          "UI/a.png",  "UI/a.sprite", "UI/a.spriteatlas",
                                          "UI/a.prefab",    "UI/a.mat",  "Config/a.asset", "Lua/a.lua.bytes"};

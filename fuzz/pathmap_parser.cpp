@@ -6,13 +6,10 @@
 #include "assets/AssetBundleUtility.h"
 #include "assets/AssetsPathMapping.h"
 #include "engine/Log.h"
+#include "support/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     AssetBundles::AssetsPathMapping map;
     const std::string text(reinterpret_cast<const char*>(data), size);
     map.Initialize(text);

@@ -50,11 +50,7 @@ Seen Read(const std::string& key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     using engine::PlayerPrefs;
     const std::filesystem::path file = PlayerPrefs::FilePath();
     std::error_code ec;

@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
+#include "support/FuzzEngine.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, siz
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     if (size < 8) return 0;
     // Sides: the low 12 bits unless the flags ask for the full 16 (claims past the limits).
     const uint8_t flags = data[7];

@@ -9,13 +9,10 @@
 #include "engine/Log.h"
 #include "launch/PatchManifest.h"
 #include "launch/ResourceInstall.h"
+#include "support/FuzzEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     const std::string text(reinterpret_cast<const char*>(data), size);
     PatchManifest m;
     m.version = std::string("before");

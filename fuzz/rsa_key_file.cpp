@@ -17,11 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     if (size < 1) return 0;
     static const char* const kLabels[] = {nullptr, "PRIVATE KEY", "RSA PRIVATE KEY", "PUBLIC KEY"};
     const char* label = kLabels[data[0] % 4];

@@ -30,11 +30,7 @@ void Expect(F&& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static const bool quiet = [] {
-        engine::Debug::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    FuzzQuiet();
     if (size < 1) return 0;
     const uint8_t pick = data[0];
     const GameUtility::Bytes raw(data + 1, data + size);

@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/Log.h"
 #include "tests/support/Testing.h"
 
 inline engine::testing::ScopedEngine& FuzzEngine() {
@@ -20,4 +21,10 @@ inline engine::testing::ScopedEngine& FuzzEngine() {
         return e;
     }();
     return *eng;
+}
+
+// Turns the log's echo off, once: a fuzz run prints nothing per input.
+inline void FuzzQuiet() {
+    static const bool once = (engine::Debug::SetEcho(false), true);
+    (void)once;
 }
