@@ -82,8 +82,8 @@ TEST_F(DialogTest, OneTwoAndThreeButtonsUseTheirButtonsCaptionsAndIndices) {
             EXPECT_EQ(d.Active(i), std::find(c.active.begin(), c.active.end(), i) != c.active.end()) << i;
         EXPECT_EQ(d.title->text(), "T");
         EXPECT_EQ(d.notice->text(), "C");
-        if (c.buttons == 1) EXPECT_EQ(d.caption[1]->text(), "ok");
-        if (c.buttons == 2) EXPECT_EQ(d.caption[0]->text() + d.caption[2]->text(), "yesno");
+        if (c.buttons == 1) { EXPECT_EQ(d.caption[1]->text(), "ok"); }
+        if (c.buttons == 2) { EXPECT_EQ(d.caption[0]->text() + d.caption[2]->text(), "yesno"); }
         d.Click(c.click);
         EXPECT_EQ(called, std::vector<int>{c.index});
         EXPECT_EQ(UIMessageBox::LastClickIndex, c.index);

@@ -139,13 +139,14 @@ TEST(HostEndToEnd, ByteCodeFromTheWritableFolderRunsOnlyWhenSigned) {
         SCOPED_TRACE(r.output);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.Count("Main.Start: the game starts"), c.runs ? 1 : 0);
-        if (c.runs) EXPECT_EQ(r.Count("attempt to load a binary chunk"), 0);
-        for (const char* module : {"Common/Common.lua", "Main.lua"})
-            if (!c.runs)
+        if (c.runs) { EXPECT_EQ(r.Count("attempt to load a binary chunk"), 0); }
+        if (!c.runs) {
+            for (const char* module : {"Common/Common.lua", "Main.lua"})
                 EXPECT_GE(r.Count(std::string("xLua exception : ") + module + ": attempt to load a binary chunk from a bundle of the"
                                   " writable folder; unsigned modules from there load as source text only"), 1) << module;
+        }
         EXPECT_EQ(r.Count("reading the packaged copy"), c.damaged ? 1 : 0);
-        if (c.runs && !c.damaged) EXPECT_EQ(r.Count("[Error]"), 0);
+        if (c.runs && !c.damaged) { EXPECT_EQ(r.Count("[Error]"), 0); }
     }
 }
 

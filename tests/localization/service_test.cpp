@@ -57,7 +57,7 @@ TEST_F(LocTest, LanguageChoiceAndItsPreference) {
         EXPECT_EQ(Text("L.CurrentLanguage"), c.current);
         EXPECT_EQ(Text("L:GetTranslationText('hello')"), c.hello);
         EXPECT_EQ(engine::PlayerPrefs::HasKey(kKey), c.savedAfter != nullptr);
-        if (c.savedAfter) EXPECT_EQ(engine::PlayerPrefs::GetString(kKey), c.savedAfter);
+        if (c.savedAfter) { EXPECT_EQ(engine::PlayerPrefs::GetString(kKey), c.savedAfter); }
         // A language without texts is said once; the default serves.
         bool withoutTexts = std::string(c.current) == "Elvish" || std::string(c.current) == "Klingon";
         EXPECT_EQ(runLog.count(engine::LogType::Warning, "has no texts"), withoutTexts ? 1 : 0);
@@ -283,7 +283,7 @@ TEST_F(LocTest, BadProfilesLeaveTheDefaultServing) {
         EXPECT_EQ(Text("L.CurrentLanguage"), c.language);
         EXPECT_EQ(Text("L:GetTranslationText('hello')"), c.hello);
         EXPECT_EQ(Text("L:GetTranslationText('bye')"), c.bye);
-        if (c.warning) EXPECT_EQ(runLog.count(engine::LogType::Warning, c.warning), 1) << c.warning;
+        if (c.warning) { EXPECT_EQ(runLog.count(engine::LogType::Warning, c.warning), 1) << c.warning; }
         // Later rebuilds: a module that fails is tried (and reported) again; a non-table is said once.
         Run("changes = 0 L:UpdateTranslations(true)");
         EXPECT_EQ(Changes(), 1);

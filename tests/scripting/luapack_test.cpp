@@ -96,7 +96,7 @@ TEST(Luapack, ByteCodeFollowsTheConfiguration) {
         std::ifstream in(out / "Lua/Main.lua.bytes", std::ios::binary);
         std::string packed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(packed.rfind("\x1bLua", 0) == 0, c.byteCode) << c.config;
-        if (!c.byteCode) EXPECT_EQ(packed, "return 1");
+        if (!c.byteCode) { EXPECT_EQ(packed, "return 1"); }
     }
 
     struct Failure { const char* what; const char* config; const char* source; const char* message; };

@@ -33,7 +33,7 @@ TEST_F(SdkTest, ChannelChosenByNameInAnyCase) {
         EXPECT_EQ(Get<std::string>("sdk.channelName"), c.name);
         bool base = std::string(c.name) == "Base";
         EXPECT_EQ(log.count(LogType::Error, "Create channel failed: "), base ? 1 : 0) << c.name;
-        if (!base) EXPECT_TRUE(log.messages(LogType::Error).empty()) << c.name;
+        if (!base) { EXPECT_TRUE(log.messages(LogType::Error).empty()) << c.name; }
     }
     EXPECT_TRUE(engine::GameObject::Find("GameSDKListener")) << "Init makes the listener's persistent object";
     EXPECT_NE(Fails("CS.GameChannel.GameSDK.instance.channelName = 'x'").find("read-only"), std::string::npos);

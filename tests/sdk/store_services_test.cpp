@@ -118,8 +118,8 @@ TEST_F(StoreUpdateTest, ReviewRequestAndLaunch) {
         ASSERT_TRUE(FramesUntil([&] { return Records("app_review").size() == c.calls; }));
         Settle(3);
         EXPECT_EQ(Records("app_review").size(), c.calls);
-        if (c.line) EXPECT_EQ(log.count(c.type, c.line), 1) << c.line;
-        if (!c.line) EXPECT_TRUE(log.messages(LogType::Error).empty());
+        if (c.line) { EXPECT_EQ(log.count(c.type, c.line), 1) << c.line; }
+        if (!c.line) { EXPECT_TRUE(log.messages(LogType::Error).empty()); }
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(UiEffectsLua, ComponentsCalledByScripts) {
     blur->m_Material = std::make_shared<Material>(shaders::kBlur);
     go->AddComponent<ParticleSystem>();
     go->AddComponent<SetParticleColor>();
-    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    GameObject::Create("Camera")->AddComponent<Camera>();
     auto* target = GameObject::Create("Target");
     target->transform()->set_position({0, 0, 10});
     target->AddComponent<BoxCollider>();
