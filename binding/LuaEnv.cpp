@@ -49,9 +49,7 @@ std::unique_ptr<Env> Env::Create() {
     lua_newtable(L);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &detail::kLoadersKey);
 
-    lua_newtable(L);  // CS
-    int cs = lua_gettop(L);
-    for (auto& c : Registry::Get().classes()) detail::BuildClass(L, c.get(), cs);
+    detail::PushClassRoot(L);
     lua_setglobal(L, "CS");
     lua_pushcfunction(L, detail::TypeOf);
     lua_setglobal(L, "typeof");

@@ -40,7 +40,38 @@ void Registry::Prepare() {
         c->depth = d;
     }
     dynamicCache_.clear();
+    if (layouts_.empty() || layoutClasses_ != classes_.size()) {
+        auto layout = std::make_unique<Layout>();
+        auto& nodes = layout->nodes;
+        nodes[""];
+        for (auto& c : classes_) {
+            std::string_view full = c->fullName;
+            size_t start = 0;
+            std::string parent;
+            while (true) {
+                size_t dot = full.find('.', start);
+                std::string path(full.substr(0, dot));
+                Layout::Node& node = nodes[path];
+                node.path = path;
+                nodes[parent].children.emplace(path.substr(parent.empty() ? 0 : parent.size() + 1), &node);
+                if (dot == std::string_view::npos) {
+                    node.cls = c.get();
+                    break;
+                }
+                parent = std::move(path);
+                start = dot + 1;
+            }
+        }
+        layout->root = &nodes[""];
+        layouts_.push_back(std::move(layout));
+        layoutClasses_ = classes_.size();
+    }
     preparing_ = false;
+}
+
+const Registry::Layout::Node* Registry::Layout::Of(const detail::ClassInfo* cls) const {
+    auto it = nodes.find(cls->fullName);
+    return it != nodes.end() && it->second.cls == cls ? &it->second : nullptr;
 }
 
 detail::ClassInfo& Registry::Declare(std::type_index type, std::string_view fullName) {

@@ -66,7 +66,8 @@ ObjectBox* NewBox(lua_State* L, const ClassInfo* cls) {
     u->box.cls = cls;
     if (lua_rawgetp(L, LUA_REGISTRYINDEX, cls) != LUA_TTABLE) {
         lua_pop(L, 1);
-        luaL_error(L, "class %s is not bound in this environment", cls->fullName.c_str());
+        if (!EnsureInstanceMetatable(L, cls)) luaL_error(L, "class %s is not bound in this environment", cls->fullName.c_str());
+        lua_rawgetp(L, LUA_REGISTRYINDEX, cls);
     }
     lua_setmetatable(L, -2);
     return &u->box;

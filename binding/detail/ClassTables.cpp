@@ -1,9 +1,13 @@
 // The Lua side of each bound class: its instance metatable (kept in the registry under the class)
 // and its class table at the namespace path below CS, with the members of its bases flattened in.
+// Both are made when first needed: a namespace table makes the classes and namespaces below it
+// when a script first reads them (or walks it with pairs), and a class's instance metatable comes
+// with its class table or with the first box of the class, whichever is first.
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "binding/LuaRegistry.h"
 #include "binding/detail/Internal.h"
 
 namespace lua::detail {
@@ -31,31 +35,13 @@ void PushMemberTable(lua_State* L, const std::map<std::string, const MemberSet*>
     }
 }
 
-// Finds or makes the table at a dotted path below the table at idx.
-void PushNamespace(lua_State* L, int rootIdx, std::string_view path) {
-    StackGuard guard(L, 1);
-    lua_pushvalue(L, rootIdx);
-    size_t start = 0;
-    while (start < path.size()) {
-        size_t dot = path.find('.', start);
-        std::string part(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (lua_getfield(L, -1, part.c_str()) != LUA_TTABLE) {
-            lua_pop(L, 1);
-            lua_newtable(L);
-            lua_pushvalue(L, -1);
-            lua_setfield(L, -3, part.c_str());
-        }
-        lua_remove(L, -2);
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-}
+using Node = Registry::Layout::Node;
 
-}  // namespace
+char kLayoutKey;  // registry: the class layout the environment was built with (light userdata)
 
-void BuildClass(lua_State* L, const ClassInfo* cls, int csIdx) {
+// The instance metatable of cls, kept in the registry under the class.
+void BuildInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     StackGuard guard(L);
-    // Instance metatable, kept in the registry under the class.
     std::map<std::string, const MemberSet*> methods, getters, setters, metas;
     CollectMembers(cls, &ClassInfo::methods, methods);
     CollectMembers(cls, &ClassInfo::getters, getters);
@@ -106,20 +92,11 @@ void BuildClass(lua_State* L, const ClassInfo* cls, int csIdx) {
         lua_setfield(L, mt, name.c_str());
     }
     lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
+}
 
-    // Class table at its namespace path.
-    std::string_view full = cls->fullName;
-    size_t dot = full.rfind('.');
-    if (dot == std::string_view::npos) lua_pushvalue(L, csIdx);
-    else PushNamespace(L, csIdx, full.substr(0, dot));
-    int nsIdx = lua_gettop(L);
-    if (lua_getfield(L, nsIdx, cls->name.c_str()) != LUA_TTABLE) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, nsIdx, cls->name.c_str());
-    }
-    int ct = lua_gettop(L);
+// Fills the class table at ct: static members, enumeration values, __type and its metatable.
+void FillClassTable(lua_State* L, const ClassInfo* cls, int ct) {
+    StackGuard guard(L);
     std::map<std::string, const MemberSet*> statics, sget, sset;
     CollectMembers(cls, &ClassInfo::statics, statics);
     CollectMembers(cls, &ClassInfo::staticGetters, sget);
@@ -160,7 +137,138 @@ void BuildClass(lua_State* L, const ClassInfo* cls, int csIdx) {
         lua_setfield(L, -2, "__call");
     }
     lua_setmetatable(L, ct);
-    lua_pop(L, 2);  // the class table and its namespace
+}
+
+void PushNode(lua_State* L, const Node* node, bool lazy);
+
+// Makes the child `name` of the namespace table at idx (whose node is node) unless it was made
+// before; pushes it, or nothing when there is no such child or it was made before (a script that
+// set it to nil keeps it nil). made is the index of the namespace's table of made names.
+bool MakeChild(lua_State* L, int idx, const Node* node, int made, std::string_view name) {
+    auto it = node->children.find(name);
+    if (it == node->children.end()) return false;
+    lua_pushlstring(L, name.data(), name.size());
+    if (lua_rawget(L, made) != LUA_TNIL) {
+        lua_pop(L, 1);
+        return false;
+    }
+    lua_pop(L, 1);
+    PushNode(L, it->second, true);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushvalue(L, -2);
+    lua_rawset(L, idx);
+    lua_pushlstring(L, name.data(), name.size());
+    lua_pushboolean(L, 1);
+    lua_rawset(L, made);
+    return true;
+}
+
+// __index of a namespace table. Upvalues: its node, its table of made names.
+int NamespaceIndex(lua_State* L) {
+    StackGuard guard(L);
+    size_t len = 0;
+    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &len) : nullptr;
+    const Node* node = static_cast<const Node*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (name && MakeChild(L, 1, node, lua_upvalueindex(2), std::string_view(name, len))) return guard.Results(1);
+    lua_pushnil(L);
+    return guard.Results(1);
+}
+
+// __newindex of a namespace table, for a name not in the table yet: the script's value replaces
+// the child of that name, which is then never made.
+int NamespaceNewIndex(lua_State* L) {
+    StackGuard guard(L);
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        lua_pushvalue(L, 2);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, lua_upvalueindex(1));
+    }
+    lua_settop(L, 3);
+    lua_rawset(L, 1);
+    guard.Expect(-2);  // the key and the value
+    return 0;
+}
+
+// The raw next of a table (what pairs walks with).
+int RawNext(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    lua_settop(L, 2);
+    if (lua_next(L, 1)) return 2;
+    lua_pushnil(L);
+    return 1;
+}
+
+// __pairs of a namespace table: makes every child first, so that a walk sees what a read would.
+int NamespacePairs(lua_State* L) {
+    StackGuard guard(L);
+    const Node* node = static_cast<const Node*>(lua_touserdata(L, lua_upvalueindex(1)));
+    for (auto& [name, child] : node->children)
+        if (MakeChild(L, 1, node, lua_upvalueindex(2), name)) lua_pop(L, 1);
+    lua_pushcfunction(L, RawNext);
+    lua_pushvalue(L, 1);
+    lua_pushnil(L);
+    return guard.Results(3);
+}
+
+// Pushes the table of node: a class table (with its instance metatable) or a namespace table. The
+// tables below a class table are made with it; a lazy namespace table makes its children on
+// first use.
+void PushNode(lua_State* L, const Node* node, bool lazy) {
+    StackGuard guard(L, 1);
+    lua_newtable(L);
+    const int t = lua_gettop(L);
+    if (node->cls) {
+        FillClassTable(L, node->cls, t);
+        lua_rawgetp(L, LUA_REGISTRYINDEX, node->cls);
+        const bool hasMetatable = lua_istable(L, -1);
+        lua_pop(L, 1);
+        if (!hasMetatable) BuildInstanceMetatable(L, node->cls);
+        lazy = false;
+    }
+    if (!lazy) {
+        for (auto& [name, child] : node->children) {  // raw: a class table's metatable guards its fields
+            lua_pushlstring(L, name.data(), name.size());
+            PushNode(L, child, false);
+            lua_rawset(L, t);
+        }
+        return;
+    }
+    lua_createtable(L, 0, 3);  // its metatable
+    const int mt = lua_gettop(L);
+    lua_pushlightuserdata(L, const_cast<Node*>(node));
+    lua_newtable(L);  // the names made (or set by a script)
+    lua_pushvalue(L, -1);
+    lua_pushcclosure(L, NamespaceNewIndex, 1);
+    lua_setfield(L, mt, "__newindex");
+    lua_pushvalue(L, -2);
+    lua_pushvalue(L, -2);
+    lua_pushcclosure(L, NamespaceIndex, 2);
+    lua_setfield(L, mt, "__index");
+    lua_pushcclosure(L, NamespacePairs, 2);
+    lua_setfield(L, mt, "__pairs");
+    lua_setmetatable(L, t);
+}
+
+}  // namespace
+
+void PushClassRoot(lua_State* L) {
+    const Registry::Layout& layout = Registry::Get().layout();
+    lua_pushlightuserdata(L, const_cast<Registry::Layout*>(&layout));
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kLayoutKey);
+    PushNode(L, layout.root, true);
+}
+
+bool EnsureInstanceMetatable(lua_State* L, const ClassInfo* cls) {
+    StackGuard guard(L);
+    const bool made = lua_rawgetp(L, LUA_REGISTRYINDEX, cls) == LUA_TTABLE;
+    lua_pop(L, 1);
+    if (made) return true;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLayoutKey);
+    const auto* layout = static_cast<const Registry::Layout*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (!layout || !layout->Of(cls)) return false;  // declared after this environment was built
+    BuildInstanceMetatable(L, cls);
+    return true;
 }
 
 

@@ -49,9 +49,12 @@ int TypeOf(lua_State* L);
 // The metatables of host exceptions and host functions, made once per state.
 void RegisterHostMetatables(lua_State* L);
 
-// Class tables (ClassTables.cpp): the instance metatable of cls in the registry and its class table
-// below the CS table at csIdx.
-void BuildClass(lua_State* L, const ClassInfo* cls, int csIdx);
+// Class tables (ClassTables.cpp): pushes the CS table of a new state, which makes the namespace and
+// class tables below it as scripts reach them.
+void PushClassRoot(lua_State* L);
+// Makes the instance metatable of cls in the registry unless it is there; false when cls was
+// declared after the environment was built (it is not bound there).
+bool EnsureInstanceMetatable(lua_State* L, const ClassInfo* cls);
 
 // Boxes (Boxes.cpp): the registry tables boxes need, made once per state.
 void RegisterBoxTables(lua_State* L);

@@ -780,7 +780,10 @@ local function find(path)
   local t = CS
   for part in path:gmatch('[^.]+') do
     if type(t) ~= 'table' then return nil end
-    t = rawget(t, part)
+    -- read as a script reads (a namespace makes its classes when first read); a class table
+    -- raises for a name it does not have
+    local ok, v = pcall(function() return t[part] end)
+    t = ok and v or nil
   end
   if type(t) == 'table' and rawget(t, '__type') ~= nil then return t end
   return nil
