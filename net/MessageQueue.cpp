@@ -1,25 +1,39 @@
 #include "net/MessageQueue.h"
 
+#include "net/ShortLock.h"
+
 namespace Networks {
 
+using CustomDataStruct::ShortLock;
+
 void MessageQueue::Add(ByteArray msg) {
-    std::lock_guard<std::mutex> lock(mMutex);
+    ShortLock lock(mMutex);
     mMessageList.push_back(std::move(msg));
     mHasMessages.store(true, std::memory_order_release);
 }
 
+// Into an empty queue (or out to an empty list) the lists trade storage instead of moving each
+// array: the lock is held for a moment whatever the count, and the storage goes back and forth.
 void MessageQueue::AddAll(std::vector<ByteArray>& msgs) {
     if (msgs.empty()) return;
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (auto& m : msgs) mMessageList.push_back(std::move(m));
-    msgs.clear();
-    mHasMessages.store(!mMessageList.empty(), std::memory_order_release);
+    ShortLock lock(mMutex);
+    if (mMessageList.empty()) {
+        mMessageList.swap(msgs);
+    } else {
+        for (auto& m : msgs) mMessageList.push_back(std::move(m));
+        msgs.clear();
+    }
+    mHasMessages.store(true, std::memory_order_release);
 }
 
 void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
-    std::lock_guard<std::mutex> lock(mMutex);
-    for (auto& m : mMessageList) list.push_back(std::move(m));
-    mMessageList.clear();
+    ShortLock lock(mMutex);
+    if (list.empty()) {
+        list.swap(mMessageList);
+    } else {
+        for (auto& m : mMessageList) list.push_back(std::move(m));
+        mMessageList.clear();
+    }
     mHasMessages.store(false, std::memory_order_relaxed);
 }
 

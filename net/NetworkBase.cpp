@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <algorithm>
 #include <exception>
 
 #include "core/Logger.h"
@@ -16,7 +17,9 @@ namespace Networks {
 using CustomDataStruct::StreamBufferPool;
 
 NetworkBase::NetworkBase(int maxBytesOnceSent, int maxReceiveBuffer)
-    : mMaxBytesOnceSent(maxBytesOnceSent), mMaxReceiveBuffer(maxReceiveBuffer) {}
+    : mMaxBytesOnceSent(maxBytesOnceSent),
+      mMaxReceiveBuffer(maxReceiveBuffer),
+      mSpareBodies(static_cast<size_t>(std::max(0, maxReceiveBuffer))) {}
 
 NetworkBase::~NetworkBase() {
     // A derived client has closed already; this only frees what is left.
@@ -100,6 +103,7 @@ void NetworkBase::StopAllThread() {
         mReceiveWork = false;
         mReceiveThread.join();
     }
+    mSpareBodies.Clear();
 }
 
 void NetworkBase::ReceiveLoop() {
@@ -165,7 +169,9 @@ void NetworkBase::UpdatePacket() {
     } catch (...) {
         Logger::LogError("Got the fucking exception :" + ExceptionText(std::current_exception()));
     }
-    StreamBufferPool::RecycleBuffers(list);
+    // Those beyond the pool's cap would be freed here and made anew on the receive thread.
+    StreamBufferPool::RecycleBuffers(list, &mNotPooled);
+    mSpareBodies.Keep(mNotPooled);
     list.clear();
     if (mTempMsgList.capacity() < list.capacity()) mTempMsgList.swap(list);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/MessageQueue.h"
+#include "net/SpareArrays.h"
 #include "net/StreamBuffer.h"
 
 namespace Networks {
@@ -100,6 +101,10 @@ protected:
     std::atomic<bool> mReceiveWork{false};
     std::vector<ByteArray> mTempMsgList;
     MessageQueue mReceiveMsgQueue{10};
+    // Delivered bodies beyond the pool's cap, kept for the next bodies (at most a receive
+    // buffer's worth), and the main thread's list of them.
+    SpareArrays mSpareBodies;
+    std::vector<ByteArray> mNotPooled;
 
     // Guards the socket hand-over between Connect, a connect completion and Close.
     std::mutex mConnLock;

@@ -7,9 +7,48 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "net/ShortLock.h"
+
 namespace CustomDataStruct {
 
-ByteArray MakeByteArray(std::vector<uint8_t> bytes) { return std::make_shared<std::vector<uint8_t>>(std::move(bytes)); }
+namespace {
+// Gives each array's shared count and vector a cache line of their own. Arrays pass between the
+// receive, send and main threads many times a frame; packed beside other arrays' bytes, a thread
+// writing those bytes would keep taking the line from the thread reading this array's vector.
+template <class T>
+struct LineAllocator {
+    static constexpr size_t kLine = 64;
+    using value_type = T;
+    LineAllocator() = default;
+    template <class U>
+    LineAllocator(const LineAllocator<U>&) noexcept {}
+    static size_t Bytes(size_t n) { return (n * sizeof(T) + kLine - 1) / kLine * kLine; }
+    // Over-allocated from the ordinary heap and aligned by hand, the word before the aligned
+    // address holding where the block starts: the heap's aligned path is several times slower.
+    T* allocate(size_t n) {
+        auto* raw = static_cast<char*>(::operator new(Bytes(n) + kLine));
+        const auto at = (reinterpret_cast<uintptr_t>(raw) + sizeof(void*) + kLine - 1) & ~uintptr_t{kLine - 1};
+        auto* aligned = reinterpret_cast<char*>(at);
+        std::memcpy(aligned - sizeof(void*), &raw, sizeof(void*));
+        return reinterpret_cast<T*>(aligned);
+    }
+    void deallocate(T* p, size_t) noexcept {
+        void* raw;
+        std::memcpy(&raw, reinterpret_cast<char*>(p) - sizeof(void*), sizeof(void*));
+        ::operator delete(raw);
+    }
+    template <class U>
+    bool operator==(const LineAllocator<U>&) const noexcept { return true; }
+};
+}  // namespace
+
+ByteArray MakeByteArray(std::vector<uint8_t> bytes) {
+    return std::allocate_shared<std::vector<uint8_t>>(LineAllocator<std::vector<uint8_t>>(), std::move(bytes));
+}
+
+ByteArray MakeZeroedByteArray(size_t length) {
+    return std::allocate_shared<std::vector<uint8_t>>(LineAllocator<std::vector<uint8_t>>(), length);
+}
 
 // ---------------------------------------------------------------- MemoryStream
 
@@ -197,12 +236,42 @@ void StreamBuffer::Dispose() {
 // ---------------------------------------------------------------- StreamBufferPool
 
 namespace {
+// A first-in first-out queue of arrays in one ring of slots that grows and never shrinks: arrays
+// go in on one thread and out on another many times a frame, and a queue that allocates and frees
+// its blocks as it goes would make them pay for the allocator on two threads.
+class ArrayQueue {
+public:
+    bool empty() const { return count_ == 0; }
+    void push_back(ByteArray a) {
+        if (count_ == slots_.size()) Grow();
+        slots_[(head_ + count_) & (slots_.size() - 1)] = std::move(a);
+        ++count_;
+    }
+    ByteArray& front() { return slots_[head_]; }
+    void pop_front() {
+        slots_[head_].reset();
+        head_ = (head_ + 1) & (slots_.size() - 1);
+        --count_;
+    }
+
+private:
+    void Grow() {
+        std::vector<ByteArray> grown(slots_.empty() ? 16 : slots_.size() * 2);
+        for (size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) & (slots_.size() - 1)]);
+        slots_.swap(grown);
+        head_ = 0;
+    }
+    std::vector<ByteArray> slots_;  // a power of two in size
+    size_t head_ = 0;
+    size_t count_ = 0;
+};
+
 struct PoolState {
     std::mutex streamLock;
     std::unordered_map<int, std::deque<std::shared_ptr<StreamBuffer>>> streamPool;
     int streamCount = 0;
     std::mutex bufferLock;
-    std::unordered_map<int, std::deque<ByteArray>> bufferPool;
+    std::unordered_map<int, ArrayQueue> bufferPool;
     int bufferCount = 0;
     // bufferCount as last written, for a guess without the lock.
     std::atomic<int> bufferCountSeen{0};
@@ -247,7 +316,7 @@ ByteArray StreamBufferPool::GetBuffer(int expectedSize) {
     ByteArray taken;
     {
         auto& p = P();
-        std::lock_guard<std::mutex> lock(p.bufferLock);
+        ShortLock lock(p.bufferLock);
         auto& q = p.bufferPool[expectedSize];
         if (!q.empty()) {
             taken = std::move(q.front());
@@ -255,7 +324,7 @@ ByteArray StreamBufferPool::GetBuffer(int expectedSize) {
             p.bufferCountSeen.store(--p.bufferCount, std::memory_order_relaxed);
         }
     }
-    if (!taken) taken = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(expectedSize), 0);
+    if (!taken) taken = MakeZeroedByteArray(static_cast<size_t>(expectedSize));
     return taken;
 }
 
@@ -283,7 +352,7 @@ ByteArray StreamBufferPool::DeepCopy(const ByteArray& bytes) {
 void StreamBufferPool::RecycleBuffer(const ByteArray& buffer) {
     if (!buffer || buffer->empty()) return;
     auto& p = P();
-    std::lock_guard<std::mutex> lock(p.bufferLock);
+    ShortLock lock(p.bufferLock);
     if (p.bufferCount > BUFFER_POOL_SIZE) return;
     auto& q = p.bufferPool[static_cast<int>(buffer->size())];
     std::fill(buffer->begin(), buffer->end(), 0);
@@ -291,28 +360,32 @@ void StreamBufferPool::RecycleBuffer(const ByteArray& buffer) {
     q.push_back(buffer);
 }
 
-void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out) {
+void StreamBufferPool::TakePooledBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first) {
     for (int length : lengths)
         if (length < 1) throw std::invalid_argument(kSizeError);
-    const size_t first = out.size();
-    out.resize(first + lengths.size());
-    {
-        auto& p = P();
-        std::lock_guard<std::mutex> lock(p.bufferLock);
-        std::deque<ByteArray>* queue = nullptr;  // of the length before: bodies mostly share one
-        for (size_t i = 0; i < lengths.size(); ++i) {
-            if (!queue || i == 0 || lengths[i] != lengths[i - 1]) queue = &p.bufferPool[lengths[i]];
-            auto& q = *queue;
-            if (q.empty()) continue;
-            out[first + i] = std::move(q.front());
-            q.pop_front();
-            p.bufferCountSeen.store(--p.bufferCount, std::memory_order_relaxed);
-        }
+    if (out.size() < first + lengths.size()) out.resize(first + lengths.size());
+    auto& p = P();
+    if (p.bufferCountSeen.load(std::memory_order_relaxed) == 0) return;  // a guess: nothing to take
+    ShortLock lock(p.bufferLock);
+    ArrayQueue* queue = nullptr;  // of the length before: bodies mostly share one
+    for (size_t i = 0; i < lengths.size() && p.bufferCount > 0; ++i) {
+        if (!queue || i == 0 || lengths[i] != lengths[i - 1]) queue = &p.bufferPool[lengths[i]];
+        auto& q = *queue;
+        if (q.empty() || out[first + i]) continue;
+        out[first + i] = std::move(q.front());
+        q.pop_front();
+        --p.bufferCount;
     }
+    p.bufferCountSeen.store(p.bufferCount, std::memory_order_relaxed);
+}
+
+void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out) {
+    const size_t first = out.size();
+    TakePooledBuffers(lengths, out, first);
     for (size_t i = 0; i < lengths.size(); ++i) {
         if (out[first + i]) continue;
         try {
-            out[first + i] = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(lengths[i]), 0);
+            out[first + i] = MakeZeroedByteArray(static_cast<size_t>(lengths[i]));
         } catch (...) {
             out.resize(first + i);
             throw;
@@ -320,7 +393,7 @@ void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<B
     }
 }
 
-void StreamBufferPool::RecycleBuffers(std::vector<ByteArray>& buffers) {
+void StreamBufferPool::RecycleBuffers(std::vector<ByteArray>& buffers, std::vector<ByteArray>* notKept) {
     auto& p = P();
     // The arrays the pool will likely keep are zero-filled before the lock is taken; one it keeps
     // beyond that guess is zero-filled under the lock.
@@ -333,24 +406,29 @@ void StreamBufferPool::RecycleBuffers(std::vector<ByteArray>& buffers) {
         --room;
         zeroedEnd = i + 1;
     }
+    size_t end = 0;  // the arrays from here on were not looked at under the lock
     {
-        std::lock_guard<std::mutex> lock(p.bufferLock);
-        std::deque<ByteArray>* queue = nullptr;
+        ShortLock lock(p.bufferLock);
+        ArrayQueue* queue = nullptr;
         size_t queueLength = 0;  // of the array before: arrays mostly share one
-        for (size_t i = 0; i < buffers.size(); ++i) {
-            if (p.bufferCount > BUFFER_POOL_SIZE) break;  // full: the rest are left to be freed
-            ByteArray& buffer = buffers[i];
+        for (; end < buffers.size(); ++end) {
+            if (p.bufferCount > BUFFER_POOL_SIZE) break;  // full: the rest are not kept
+            ByteArray& buffer = buffers[end];
             if (!buffer || buffer->empty()) continue;
             if (!queue || buffer->size() != queueLength) {
                 queue = &p.bufferPool[static_cast<int>(buffer->size())];
                 queueLength = buffer->size();
             }
             auto& q = *queue;
-            if (i >= zeroedEnd) std::fill(buffer->begin(), buffer->end(), 0);
+            if (end >= zeroedEnd) std::fill(buffer->begin(), buffer->end(), 0);
             q.push_back(std::move(buffer));
             ++p.bufferCount;
         }
         p.bufferCountSeen.store(p.bufferCount, std::memory_order_relaxed);
+    }
+    if (notKept) {
+        for (size_t i = end; i < buffers.size(); ++i)
+            if (buffers[i] && !buffers[i]->empty()) notKept->push_back(std::move(buffers[i]));
     }
     buffers.clear();
 }
@@ -363,7 +441,7 @@ int StreamBufferPool::streamCount() {
 
 int StreamBufferPool::bufferCount() {
     auto& p = P();
-    std::lock_guard<std::mutex> lock(p.bufferLock);
+    ShortLock lock(p.bufferLock);
     return p.bufferCount;
 }
 
@@ -374,7 +452,7 @@ void StreamBufferPool::Clear() {
         p.streamPool.clear();
         p.streamCount = 0;
     }
-    std::lock_guard<std::mutex> lock(p.bufferLock);
+    ShortLock lock(p.bufferLock);
     p.bufferPool.clear();
     p.bufferCount = 0;
     p.bufferCountSeen.store(0, std::memory_order_relaxed);

@@ -16,6 +16,8 @@ using ByteArray = std::shared_ptr<std::vector<uint8_t>>;
 
 // A new (unpooled) array holding the bytes.
 ByteArray MakeByteArray(std::vector<uint8_t> bytes = {});
+// A new (unpooled) array of length zero bytes.
+ByteArray MakeZeroedByteArray(size_t length);
 
 enum class SeekOrigin { Begin, Current, End };
 
@@ -163,8 +165,14 @@ public:
     // socket threads cut many bodies at once). Every length must be at least 1. When making an
     // array fails, out keeps the arrays before it and the failure is raised.
     static void GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out);
+    // GetBuffers that makes nothing, for out[first + i] of each lengths[i] (out grows to hold them):
+    // each null entry gets a pooled array while the pool has one; the rest stay as they are (the
+    // caller makes or finds them). Every length must be at least 1.
+    static void TakePooledBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first);
     // The same as RecycleBuffer of each array in turn, under one lock for all; empties the list.
-    static void RecycleBuffers(std::vector<ByteArray>& buffers);
+    // With notKept, the arrays the pool did not keep are moved there in order (null and empty ones
+    // dropped) instead of being left to be freed.
+    static void RecycleBuffers(std::vector<ByteArray>& buffers, std::vector<ByteArray>* notKept = nullptr);
 
     // Held counts, all sizes together.
     static int streamCount();

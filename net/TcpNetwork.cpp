@@ -173,7 +173,22 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
             mPooledBodies.clear();
             std::exception_ptr failure;
             try {
-                StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies);
+                // This client's spares first: they are arrays the pool had no room for, and taking
+                // them leaves the pool's arrays (which the main thread zero-fills, touching every
+                // byte the receive thread then writes again) for when there are none. Then the
+                // pool's, then new ones.
+                mPooledBodies.resize(mBodyLengths.size());
+                mSpareBodies.Fill(mBodyLengths, mPooledBodies, 0);
+                StreamBufferPool::TakePooledBuffers(mBodyLengths, mPooledBodies, 0);
+                for (size_t i = 0; i < mPooledBodies.size(); ++i) {
+                    if (mPooledBodies[i]) continue;
+                    try {
+                        mPooledBodies[i] = CustomDataStruct::MakeZeroedByteArray(static_cast<size_t>(mBodyLengths[i]));
+                    } catch (...) {
+                        mPooledBodies.resize(i);
+                        throw;
+                    }
+                }
             } catch (...) {
                 failure = std::current_exception();  // the bodies made before it are still delivered
             }

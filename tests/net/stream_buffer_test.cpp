@@ -159,6 +159,16 @@ TEST(StreamBufferPool, BatchesActAsOneCallPerArray) {
     EXPECT_EQ(out[2].get(), second.get());
     EXPECT_EQ(*out[3], std::vector<uint8_t>(2, 0)) << "a new one when none is left";
     EXPECT_EQ(StreamBufferPool::bufferCount(), 0);
+
+    // Taking without making: filled entries stay, the pool fills the empty ones it can.
+    for (auto& a : {first, second}) StreamBufferPool::RecycleBuffer(a);
+    auto mine = MakeByteArray({8, 8});
+    std::vector<ByteArray> slots{mine, nullptr, nullptr};
+    StreamBufferPool::TakePooledBuffers({2, 2, 3}, slots, 0);
+    EXPECT_EQ(slots[0], mine);
+    EXPECT_EQ(slots[1].get(), first.get());
+    EXPECT_EQ(slots[2], nullptr);
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 1) << "the second array stays pooled";
     StreamBufferPool::Clear();
 }
 

@@ -11,6 +11,7 @@
 #include "tests/net/NetTestUtil.h"
 
 using namespace net_test;
+using CustomDataStruct::ByteArray;
 using CustomDataStruct::StreamBuffer;
 using CustomDataStruct::StreamBufferPool;
 using Networks::SOCKSTAT;
@@ -142,6 +143,53 @@ TEST(TcpFrameReader, ManyFramesInOnePassArriveInOrder) {
     ASSERT_EQ(held, 4);
     EXPECT_EQ(Bytes(buf.GetBuffer().begin(), buf.GetBuffer().begin() + 4), B({0, 4, 't', 'a'}));
     EXPECT_EQ(StreamBufferPool::bufferCount(), 501) << "the delivered arrays went back, at most 501 kept";
+    StreamBufferPool::Clear();
+}
+
+// Bodies beyond the pool's cap are not freed but reused for the client's next bodies: every body
+// still arrives with its own bytes, the pool stays at its cap, and an array that a handler still
+// holds is never reused (its bytes stay as they were delivered).
+TEST(TcpFrameReader, BodiesBeyondThePoolAreReusedButNeverOneStillHeld) {
+    StreamBufferPool::Clear();
+    TcpNetwork client;
+    std::vector<std::string> got;
+    std::set<const void*> seen;
+    int fresh = 0;  // bodies in arrays not seen in an earlier round
+    ByteArray kept;
+    client.ReceivePkgHandle = [&](const ByteArray& b) {
+        got.push_back(Str(*b));
+        if (seen.insert(b.get()).second) ++fresh;
+        if (kept && b.get() == kept.get()) ADD_FAILURE() << "an array still held was handed out again";
+        if (!kept && got.size() == 700) kept = b;
+    };
+    auto round = [&](int r) {
+        std::vector<std::string> sent;
+        std::string stream;
+        for (int i = 0; i < 800; ++i) {
+            std::string body(3 + static_cast<size_t>(i % 2), static_cast<char>('a' + (i + r) % 26));
+            body[0] = static_cast<char>(r);
+            sent.push_back(body);
+            stream += Frame(body);
+        }
+        StreamBuffer buf(static_cast<int>(stream.size()) + 16, false, true);
+        buf.CopyFrom(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), 0, 0, static_cast<int>(stream.size()));
+        int count = static_cast<int>(stream.size());
+        got.clear();
+        fresh = 0;
+        client.DoReceive(buf, count);
+        client.UpdateNetwork();
+        EXPECT_EQ(got, sent);
+        EXPECT_EQ(StreamBufferPool::bufferCount(), 501);
+        return fresh;
+    };
+    EXPECT_EQ(round(1), 800);
+    ASSERT_NE(kept, nullptr);
+    const std::string keptBytes = Str(*kept);
+    for (int r : {2, 3}) {
+        SCOPED_TRACE(r);
+        EXPECT_LE(round(r), 2) << "the 299 bodies beyond the pool's 501 came back, but the one still held";
+    }
+    EXPECT_EQ(Str(*kept), keptBytes);
     StreamBufferPool::Clear();
 }
 
