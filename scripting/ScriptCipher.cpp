@@ -3,6 +3,7 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <openssl/bn.h>
@@ -46,31 +47,78 @@ void Encipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
     }
 }
 
-void Decipher(std::vector<uint32_t>& v, const uint32_t k[4]) {
-    const uint32_t n = static_cast<uint32_t>(v.size());
+// A unit of the little-endian byte layout, read and written in place (one load or store on a
+// little-endian host).
+inline uint32_t LoadUnit(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
+}
+inline void StoreUnit(char* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+using Units8 = uint32_t __attribute__((vector_size(32)));  // eight units side by side
+
+// On x86-64 the deciphering also comes built for processors with AVX2 (picked when the program
+// loads), which take the eight units of a vector in one instruction.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GLYPH_DECIPHER_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GLYPH_DECIPHER_CLONES
+#endif
+
+// Deciphers the n units at bytes in place. Going down a round, unit p takes the unit below it as it
+// was before the round (z) and the unit above it as the round left it (y). What comes from z alone
+// (z >> 5, z << 4, and z with the key unit) is worked out first for the whole round, eight units at
+// a time; the steps then chain through y only.
+GLYPH_DECIPHER_CLONES void Decipher(char* bytes, uint32_t n, const uint32_t k[4]) {
     if (n < 2) return;
-    uint32_t* w = v.data();
-    uint32_t rounds = 6 + 52 / n, sum = rounds * kDelta, y = w[0];
+    std::unique_ptr<uint32_t[]> terms(new uint32_t[3 * size_t(n)]);
+    uint32_t* const za = terms.get();  // by p: z >> 5
+    uint32_t* const zb = za + n;       //       z << 4
+    uint32_t* const zk = zb + n;       //       the key unit of p ^ z
+    uint32_t rounds = 6 + 52 / n, sum = rounds * kDelta, y = LoadUnit(bytes);
     while (rounds--) {
         const uint32_t e = (sum >> 2) & 3;
         const uint32_t ke[4] = {k[e], k[1 ^ e], k[2 ^ e], k[3 ^ e]};  // the key unit of each p & 3
         const uint32_t s = sum;
-        auto step = [&](uint32_t p, uint32_t kp) {
-            const uint32_t z = w[p - 1];
-            y = w[p] -= (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((s ^ y) + (kp ^ z));
-        };
-        // Four units a turn, so that each of the four takes the same key unit every turn.
-        uint32_t p = n - 1;
-        const uint32_t k0 = ke[p & 3], k1 = ke[(p - 1) & 3], k2 = ke[(p - 2) & 3], k3 = ke[(p - 3) & 3];
-        for (; p >= 4; p -= 4) {
-            step(p, k0);
-            step(p - 1, k1);
-            step(p - 2, k2);
-            step(p - 3, k3);
+        uint32_t p = 1;
+        if constexpr (std::endian::native == std::endian::little) {
+            const Units8 keys = {ke[1], ke[2], ke[3], ke[0], ke[1], ke[2], ke[3], ke[0]};  // p, p + 1, ... from p = 1
+            for (; p + 8 <= n; p += 8) {
+                Units8 z;
+                std::memcpy(&z, bytes + 4 * size_t(p - 1), sizeof z);
+                const Units8 a = z >> 5, b = z << 4, c = z ^ keys;
+                std::memcpy(za + p, &a, sizeof a);
+                std::memcpy(zb + p, &b, sizeof b);
+                std::memcpy(zk + p, &c, sizeof c);
+            }
         }
-        for (; p > 0; --p) step(p, ke[p & 3]);
-        const uint32_t z = w[n - 1];
-        y = w[0] -= (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((s ^ y) + (ke[0] ^ z));
+        for (; p < n; ++p) {
+            const uint32_t z = LoadUnit(bytes + 4 * size_t(p - 1));
+            za[p] = z >> 5;
+            zb[p] = z << 4;
+            zk[p] = ke[p & 3] ^ z;
+        }
+        auto step = [&](size_t q) {
+            char* const unit = bytes + 4 * q;
+            y = LoadUnit(unit) - (((za[q] ^ (y << 2)) + ((y >> 3) ^ zb[q])) ^ ((s ^ y) + zk[q]));
+            StoreUnit(unit, y);
+        };
+        size_t q = n - 1;
+        for (; q >= 4; q -= 4) {
+            step(q);
+            step(q - 1);
+            step(q - 2);
+            step(q - 3);
+        }
+        for (; q > 0; --q) step(q);
+        const uint32_t z = LoadUnit(bytes + 4 * size_t(n - 1));  // unit n - 1 as this round left it
+        y = LoadUnit(bytes) - ((((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((s ^ y) + (ke[0] ^ z)));
+        StoreUnit(bytes, y);
         sum -= kDelta;
     }
 }
@@ -125,15 +173,17 @@ std::string XxteaEncrypt(std::string_view data, std::string_view key) {
 }
 
 std::optional<std::string> XxteaDecrypt(std::string_view data, std::string_view key) {
-    if (data.empty() || data.size() % 4) return std::nullopt;
+    if (data.empty() || data.size() % 4 || data.size() / 4 > UINT32_MAX) return std::nullopt;
     uint32_t k[4];
     KeyUnits(key, k);
-    std::vector<uint32_t> v = ToUnits(data);
-    Decipher(v, k);
-    uint64_t n4 = static_cast<uint64_t>(v.size()) * 4;
-    uint64_t m = v.back();
+    // Deciphered in the text handed back: one copy of the cipher text, cut to the stored length.
+    std::string out(data);
+    const uint64_t n4 = out.size();
+    Decipher(out.data(), static_cast<uint32_t>(n4 / 4), k);
+    const uint64_t m = LoadUnit(out.data() + n4 - 4);
     if (m + 7 < n4 || m + 4 > n4) return std::nullopt;
-    return ToBytes(v, static_cast<size_t>(m));
+    out.resize(static_cast<size_t>(m));
+    return out;
 }
 
 PublicKey::PublicKey(std::string_view base64Blob) {

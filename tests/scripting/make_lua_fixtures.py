@@ -86,9 +86,9 @@ def main():
         other = os.path.join(d, 'other.pem')
         subprocess.run(['openssl', 'genrsa', '-out', other, '1024'], check=True, capture_output=True)
         write(os.path.join(cases, 'wrongkey.bytes'), sign(chunk, other) + chunk)
-    # XXTEA vectors of several lengths around the unit size.
-    for n in (0, 1, 3, 4, 5, 8, 100):
-        write(os.path.join(cases, 'xxtea_%d.bytes' % n), xxtea_encrypt(bytes(range(n)), a.key))
+    # XXTEA vectors of several lengths around the unit size, and longer ones (byte i is i mod 256).
+    for n in (0, 1, 3, 4, 5, 8, 37, 100, 4099):
+        write(os.path.join(cases, 'xxtea_%d.bytes' % n), xxtea_encrypt(bytes(i % 256 for i in range(n)), a.key))
     write(os.path.join(a.out, 'stamp'), b'ok\n')
 
 

@@ -184,7 +184,7 @@ TEST_F(LuaHost, XxteaReadsBackEveryLengthUpToTwentyUnits) {
 }
 
 TEST_F(LuaHost, XxteaDecryptsIndependentCipherTexts) {
-    for (int n : {0, 1, 3, 4, 5, 8, 100}) {
+    for (int n : {0, 1, 3, 4, 5, 8, 37, 100, 4099}) {
         std::string plain;
         for (int i = 0; i < n; ++i) plain += static_cast<char>(i);
         auto cipher = ReadFile(Fixtures() / "cases" / ("xxtea_" + std::to_string(n) + ".bytes"));
