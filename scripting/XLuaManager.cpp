@@ -56,8 +56,13 @@ bool ParsePort(const std::string& typed, int& port) {
     return port >= 1 && port <= 65535;
 }
 
+// "{0}/{1}.bytes" from the package folder and the module path, put together directly (this runs
+// for every module).
 std::string ModuleAssetPath(const std::string& modulePath) {
-    return FormatText("{0}/{1}.bytes", {XLuaManager::luaAssetbundleAssetName, modulePath});
+    std::string path;
+    path.reserve(std::char_traits<char>::length(XLuaManager::luaAssetbundleAssetName) + modulePath.size() + 7);
+    path.append(XLuaManager::luaAssetbundleAssetName).append("/").append(modulePath).append(".bytes");
+    return path;
 }
 
 // The runtime takes every chunk whose first byte is ESC (precompiled chunks begin "\x1bLua") for
