@@ -26,9 +26,15 @@ for i in range(a.count):
 with open(os.path.join(lua, 'Common', 'Common.lua'), 'w') as f:
     f.write('Common = {}\nreturn Common\n')
 requires = '\n'.join(f'    require("Gen.Mod{i:04d}")' for i in range(a.count))
+# Main has the life-cycle functions the host calls (the quit call runs on the way out).
 with open(os.path.join(lua, 'Main.lua'), 'w') as f:
     f.write('Main = {}\nfunction Main.Start()\n' + requires + '\n'
             '    CS.Logger.Log("Main.Start: all modules loaded")\n'
-            '    CS.Engine.Application.Quit()\nend\nreturn Main\n')
+            '    CS.Engine.Application.Quit()\nend\n'
+            'function Main.OnLevelWasLoaded() end\n'
+            'function Main.OnApplicationPause(state) end\n'
+            'function Main.OnApplicationFocus(state) end\n'
+            'function Main.OnApplicationQuit() end\n'
+            'return Main\n')
 with open(os.path.join(a.out, 'plain.lua'), 'w') as f:
     f.write(f'package.path = "{lua}/?.lua;" .. package.path\n' + requires.replace('    ', '') + '\n')
