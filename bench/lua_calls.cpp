@@ -1,5 +1,7 @@
 // Cost of the binding layer against the plain Lua C API doing the same work in the same run:
-//   - a static host method called from Lua, against a lua_CFunction with the same argument checks;
+//   - a static host method called from Lua, against a lua_CFunction taking two numbers with
+//     luaL_checknumber, and against one making the binding's checks (numbers only, no extra
+//     argument);
 //   - the per-frame "Update" as the host's relay (LuaUpdater) calls it, against a raw lua_pcall of
 //     the same function with the same arguments;
 //   - a property read and write from Lua on a plain host object and on an engine object (a scene
@@ -29,6 +31,18 @@ struct BenchCounter {
 int PlainMix(lua_State* L) {
     double a = luaL_checknumber(L, 1), b = luaL_checknumber(L, 2);
     lua_pushnumber(L, a * 0.5 + b);
+    return 1;
+}
+
+// The checks the binding makes: each argument a number (luaL_checknumber takes a numeric string
+// too, the binding refuses it) and nothing past the second.
+int PlainMixSameChecks(lua_State* L) {
+    const int n = lua_gettop(L);
+    for (int i = 3; i <= n; ++i)
+        if (!lua_isnoneornil(L, i)) return luaL_argerror(L, i, "one too many");
+    if (lua_type(L, 1) != LUA_TNUMBER) return luaL_argerror(L, 1, "number expected");
+    if (lua_type(L, 2) != LUA_TNUMBER) return luaL_argerror(L, 2, "number expected");
+    lua_pushnumber(L, lua_tonumber(L, 1) * 0.5 + lua_tonumber(L, 2));
     return 1;
 }
 
@@ -70,6 +84,14 @@ void BM_StaticMethodPlainCFunction(benchmark::State& state) {
     RunLoop(*env, state, std::string("local f = PlainMix ") + kMixLoop);
 }
 BENCHMARK(BM_StaticMethodPlainCFunction);
+
+void BM_StaticMethodPlainCFunctionSameChecks(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    lua_register(env->state(), "PlainMix", &PlainMixSameChecks);
+    RunLoop(*env, state, std::string("local f = PlainMix ") + kMixLoop);
+}
+BENCHMARK(BM_StaticMethodPlainCFunctionSameChecks);
 
 // ---------- "Update" from the host ----------
 const char* const kUpdate = "n = 0 function Update(dt, udt) n = n + dt end";

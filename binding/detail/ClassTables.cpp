@@ -25,12 +25,20 @@ void CollectRaw(const ClassInfo* cls, std::map<std::string, lua_CFunction>& out)
     for (auto& [name, f] : cls->rawMethods) out[name] = f;
 }
 
+// A member set as a Lua function; one with a single overload calls it directly.
+void PushMemberFunction(lua_State* L, const MemberSet* set) {
+    lua_CFunction f = CallMember;
+    if (set->overloads.size() == 1 && set->overloads.front()->direct) f = set->overloads.front()->direct;
+    lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
+    lua_pushcclosure(L, f, 1);
+}
+
 void PushMemberTable(lua_State* L, const std::map<std::string, const MemberSet*>& members, bool asClosures) {
     StackGuard guard(L, 1);
     lua_createtable(L, 0, static_cast<int>(members.size()));
     for (auto& [name, set] : members) {
-        lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
-        if (asClosures) lua_pushcclosure(L, CallMember, 1);
+        if (asClosures) PushMemberFunction(L, set);
+        else lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
         lua_setfield(L, -2, name.c_str());
     }
 }
@@ -87,8 +95,7 @@ void BuildInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     lua_pushstring(L, cls->fullName.c_str());
     lua_setfield(L, mt, "__name");
     for (auto& [name, set] : metas) {
-        lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
-        lua_pushcclosure(L, CallMember, 1);
+        PushMemberFunction(L, set);
         lua_setfield(L, mt, name.c_str());
     }
     lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
@@ -102,8 +109,7 @@ void FillClassTable(lua_State* L, const ClassInfo* cls, int ct) {
     CollectMembers(cls, &ClassInfo::staticGetters, sget);
     CollectMembers(cls, &ClassInfo::staticSetters, sset);
     for (auto& [name, set] : statics) {
-        lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
-        lua_pushcclosure(L, CallMember, 1);
+        PushMemberFunction(L, set);
         lua_setfield(L, ct, name.c_str());
     }
     for (auto& [name, f] : cls->rawStatics) {

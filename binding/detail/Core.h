@@ -122,6 +122,9 @@ struct Invoker {
     // Converts, calls and pushes the results; returns the result count, or kBadArgs / kDeadSelf
     // when an argument does not convert (nothing is pushed then).
     virtual int Invoke(lua_State* L, int first, int nargs) const = 0;
+    // A C function calling this overload as the only one of the member set at its upvalue 1, with
+    // the arguments from index 1 (what the dispatch does for a single overload, in one step).
+    lua_CFunction direct = nullptr;
     // Why the arguments do not fit ("argument #2: ..."), or empty when they do.
     virtual std::string Mismatch(lua_State* L, int first, int nargs) const { return {}; }
     static constexpr int kBadArgs = -1;
@@ -179,6 +182,10 @@ std::exception_ptr ToHostException(lua_State* L, int idx);
 // What is wrong with a value given for a parameter of the named kind, for the error text.
 std::string DescribeMismatch(lua_State* L, int idx);
 [[noreturn]] void RaiseDeadSelf(lua_State* L, const MemberSet& m);
+// The error of an overload that refused its call (rc: kDeadSelf or kBadArgs).
+[[noreturn]] void RaiseCallFailure(lua_State* L, const MemberSet& m, int rc, int first, int nargs);
+// Runs a member set with its arguments at [first, top]; its results end up above them.
+int Dispatch(lua_State* L, const MemberSet* m, int first, int top);
 [[noreturn]] void RaiseUnbound(lua_State* L, const char* typeName);
 
 }  // namespace lua::detail

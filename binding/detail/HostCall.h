@@ -26,7 +26,7 @@ bool IsLuaUnwind();
 // Calls fn (host code) and returns what it returns; a host exception from it becomes a Lua error
 // that carries the exception (the host gets it back unchanged when the error reaches it).
 template <class F>
-decltype(auto) CallHost(lua_State* L, F&& fn) {
+[[gnu::always_inline]] inline decltype(auto) CallHost(lua_State* L, F&& fn) {
     std::exception_ptr failure;
     try {
         return std::forward<F>(fn)();

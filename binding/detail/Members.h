@@ -92,12 +92,15 @@ void PushResult(lua_State* L, R&& r) {
         Conv<D>::Push(L, r);
 }
 
+template <class O>
+int DispatchAlone(lua_State* L);
+
 // One overload: a callable with Self (void for statics), its parameters Ps and defaults Defs.
 template <class Fn, class Self, bool SelfIsFirstParam, class R, class Defs, class... Ps>
 struct Overload final : Invoker {
     Fn fn;
     Defs defs;
-    Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) {}
+    Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) { direct = &DispatchAlone<Overload>; }
 
     static constexpr int N = sizeof...(Ps);
     static constexpr int ND = std::tuple_size_v<Defs>;
@@ -240,7 +243,9 @@ struct Overload final : Invoker {
         return n;
     }
 
-    int Invoke(lua_State* L, int first, int nargs) const override {
+    int Invoke(lua_State* L, int first, int nargs) const override { return InvokeHere(L, first, nargs); }
+    // Invoke's body, inlined where the overload is known (DispatchAlone).
+    [[gnu::always_inline]] int InvokeHere(lua_State* L, int first, int nargs) const {
         using SelfPtr = std::conditional_t<kHasSelf, Self, char>;
         SelfPtr* self = nullptr;
         if constexpr (kHasSelf) {
@@ -268,6 +273,20 @@ struct Overload final : Invoker {
         return nres + PushOuts(L, st, std::index_sequence_for<Ps...>{});
     }
 };
+
+// The overload O called from Lua as the only one of its member set (upvalue 1): one step from the
+// arguments to the results, with the dispatch's stack check and errors. A set that has gained
+// overloads since the closure was made goes through the dispatch.
+template <class O>
+int DispatchAlone(lua_State* L) {
+    const auto* m = static_cast<const MemberSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const int top = lua_gettop(L);
+    if (m->overloads.size() != 1) return Dispatch(L, m, 1, top);
+    StackGuard guard(L, StackGuard::Top{top});
+    const int rc = static_cast<const O*>(m->overloads.front().get())->InvokeHere(L, 1, top);
+    if (rc < 0) RaiseCallFailure(L, *m, rc, 1, top);
+    return guard.Results(rc);
+}
 
 // Builds the overload of a static callable.
 template <class Fn, class Defs, class R, class... Ps>

@@ -14,7 +14,8 @@ int RaiseMissing(lua_State* L, const ClassInfo* cls, int keyIdx, bool isStatic) 
     return luaL_error(L, "%s has no %smember '%s'", cls->fullName.c_str(), isStatic ? "static " : "", key);
 }
 
-// Runs a member set with its arguments at [first, top]; its results end up above them.
+}  // namespace
+
 int Dispatch(lua_State* L, const MemberSet* m, int first, int top) {
     StackGuard guard(L, StackGuard::Top{top});
     int nargs = top - first + 1;
@@ -27,10 +28,16 @@ int Dispatch(lua_State* L, const MemberSet* m, int first, int top) {
         if (!chosen) RaiseBadArgs(L, *m, first, nargs);
     }
     int rc = chosen->Invoke(L, first, nargs);
-    if (rc == Invoker::kDeadSelf) RaiseDeadSelf(L, *m);
-    if (rc < 0) RaiseBadArgs(L, *m, first, nargs);
+    if (rc < 0) RaiseCallFailure(L, *m, rc, first, nargs);
     return guard.Results(rc);
 }
+
+void RaiseCallFailure(lua_State* L, const MemberSet& m, int rc, int first, int nargs) {
+    if (rc == Invoker::kDeadSelf) RaiseDeadSelf(L, m);
+    RaiseBadArgs(L, m, first, nargs);
+}
+
+namespace {
 
 const MemberSet* MemberAt(lua_State* L, int idx) { return static_cast<const MemberSet*>(lua_touserdata(L, idx)); }
 const ClassInfo* ClassAt(lua_State* L, int idx) { return static_cast<const ClassInfo*>(lua_touserdata(L, idx)); }

@@ -43,8 +43,15 @@ public:
     void Rename(std::string& name) const { name = "[" + name + "]"; }
     Shade shade = Shade::Light;
     static void Note(const std::string& s) { lastNote = s; }
+    static double Mix(double a, double b) { return a * 0.5 + b; }
     static int Sum(const std::vector<int>& v) { int s = 0; for (int x : v) s += x; return s; }
     void Fail() const { throw std::out_of_range("counter failure"); }
+};
+
+// A class whose static member gains a second overload after the first environment is built.
+struct LateBound {
+    static std::string TakeNumber(int) { return "number"; }
+    static std::string TakeText(const std::string&) { return "text"; }
 };
 
 class Probe : public engine::MonoBehaviour {
@@ -77,7 +84,9 @@ void BindBindingTestClasses() {
         .Method("Fail", &Counter::Fail)
         .Static("Note", &Counter::Note)
         .Static("Sum", &Counter::Sum)
+        .Static("Mix", &Counter::Mix)
         .StaticReadOnly("created", &Counter::created);
+    lua::Class<LateBound>("Test.LateBound").Static("Take", &LateBound::TakeNumber);
     lua::Class<Probe>("Test.Probe").Base<engine::MonoBehaviour>().Method("Hit", &Probe::Hit).ReadOnly("hits", &Probe::hits);
 }
 
@@ -388,6 +397,36 @@ TEST_F(Binding, ExtraArgumentsAreRefusedWithOneOverloadOrMany) {
     // Trailing nils are omitted arguments, not extra ones.
     env->DoString("local c = CS.Test.Counter() c:Add(2, nil) twice = c:Twice(nil)");
     EXPECT_EQ(env->GetGlobal<int>("twice"), 4);
+}
+
+// A member of one overload is called without choosing among overloads; it refuses what the
+// choosing call refuses, and a member that gains an overload later chooses again.
+TEST_F(Binding, OneOverloadMembersRefuseWhatTheDispatchRefuses) {
+    env->DoString("m = CS.Test.Counter.Mix(2, 3)");
+    EXPECT_EQ(env->GetGlobal<double>("m"), 4.0);
+    struct Case { const char* code; const char* error; };
+    const Case refused[] = {
+        {"CS.Test.Counter.Mix('2', 3)", "(argument #1: a string does not fit)"},  // no numeric strings
+        {"CS.Test.Counter.Mix(2)", "(argument #2: missing)"},
+        {"CS.Test.Counter.Mix(2, 3, 4)", "(argument #3 is one too many: it takes 2)"},
+        {"CS.Test.Counter.Mix(2, {})", "(argument #2: a table does not fit)"},
+        {"CS.Test.Counter.Twice(CS.Test.Counter())", "no static member 'Twice'"},
+        {"local c = CS.Test.Counter() c.Twice({})", "invalid arguments to Test.Counter.Twice"},
+    };
+    for (const Case& c : refused) {
+        std::string e = Fails(c.code);
+        EXPECT_NE(e.find(c.error), std::string::npos) << c.code << ": " << e;
+    }
+
+    env->DoString("take = CS.Test.LateBound.Take n = take(1)");  // the member as it is now: one overload
+    EXPECT_EQ(env->GetGlobal<std::string>("n"), "number");
+    lua::Registry::AddRegistrar([] { lua::Class<LateBound>("Test.LateBound").Static("Take", &LateBound::TakeText); });
+    auto later = lua::Env::Create();  // runs the registrar
+    for (lua::Env* e : {env.get(), later.get()}) {
+        e->DoString("take = take or CS.Test.LateBound.Take n, t = take(1), take('x')");
+        EXPECT_EQ(e->GetGlobal<std::string>("n"), "number");
+        EXPECT_EQ(e->GetGlobal<std::string>("t"), "text");
+    }
 }
 
 TEST_F(Binding, IntegerParametersTakeOnlyIntegralNumbersThatFit) {
