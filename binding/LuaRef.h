@@ -134,19 +134,21 @@ struct Delegate<R(A...)> {
             else return R{};
         }
         // The call may drop this delegate and destroy the Env: the scope keeps the state until the
-        // end, and the machinery until the scope is left.
+        // end, and the machinery until the scope is left; nothing of the delegate is used after the
+        // call. The scope counts the call as Lua running.
         detail::CallScope scope(*core);
         lua_State* L = core->L;
         const int top = lua_gettop(L);
-        StackGuard guard(L, StackGuard::Top{top});
-        int handler = top + 1;
+        StackGuard guard(L, StackGuard::Top{top});  // handler and result popped: the stack as found
+        const int handler = top + 1;
         detail::EnvCore::PushTraceHandler(L);
         fn.PushUnchecked(L);
         (Conv<std::decay_t<A>>::Push(L, args), ...);
-        core->PCallWithHandler(handler, static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
+        constexpr int nresults = std::is_void_v<R> ? 0 : 1;
+        if (int status = lua_pcall(L, static_cast<int>(sizeof...(A)), nresults, handler); status != LUA_OK)
+            core->FailCall(handler, status);
         if constexpr (std::is_void_v<R>) {
             lua_pop(L, 1);  // the handler
-            guard.HandOver();  // the protected call's guard has checked the stack this pop restores
         } else {
             using D = std::decay_t<R>;
             R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};

@@ -4,11 +4,25 @@
 #include "engine/Application.h"
 #include "binding/LuaEnv.h"
 
+struct LuaUpdater::Callbacks {
+    // A callback; busy while it runs. The delegate stays in its slot for the call (its function
+    // is not copied or moved per frame) and may be replaced or dropped meanwhile: a delegate uses
+    // nothing of itself once its Lua call has begun.
+    template <class Sig>
+    struct Slot {
+        lua::Delegate<Sig> call;
+        bool busy = false;
+    };
+    Slot<void(float, float)> update;
+    Slot<void()> lateUpdate;
+    Slot<void(float)> fixedUpdate;
+};
+
 namespace {
 
 // The global as a callback; a global that is set but is no function counts as absent (one line).
 template <class Sig>
-std::function<Sig> BindGlobal(lua::Env* env, const char* name) {
+lua::Delegate<Sig> BindGlobal(lua::Env* env, const char* name) {
     if (!env || !env->alive()) return {};
     int t = LUA_TNIL;
     try {
@@ -22,7 +36,7 @@ std::function<Sig> BindGlobal(lua::Env* env, const char* name) {
         Logger::LogWarning(std::string("LuaUpdater: global ") + name + " is not a function; not called");
         return {};
     }
-    return env->GetGlobal<std::function<Sig>>(name);
+    return lua::Delegate<Sig>{env->GetGlobal<lua::Function>(name)};
 }
 
 template <class F>
@@ -40,49 +54,47 @@ void CallLogged(const char* prefix, F&& call) {
 
 }  // namespace
 
+LuaUpdater::LuaUpdater() : callbacks_(std::make_unique<Callbacks>()) {}
+
 LuaUpdater::~LuaUpdater() {
     for (CallMark* m = calls_; m; m = m->outer) m->gone = true;
 }
 
 void LuaUpdater::Restart(lua::Env* env) {
     ++generation_;
-    luaUpdate = BindGlobal<void(float, float)>(env, "Update");
-    luaLateUpdate = BindGlobal<void()>(env, "LateUpdate");
-    luaFixedUpdate = BindGlobal<void(float)>(env, "FixedUpdate");
+    Callbacks& c = *callbacks_;
+    c.update = {BindGlobal<void(float, float)>(env, "Update")};
+    c.lateUpdate = {BindGlobal<void()>(env, "LateUpdate")};
+    c.fixedUpdate = {BindGlobal<void(float)>(env, "FixedUpdate")};
 }
 
 void LuaUpdater::OnDispose() {
     ++generation_;
-    luaUpdate = nullptr;
-    luaLateUpdate = nullptr;
-    luaFixedUpdate = nullptr;
+    *callbacks_ = Callbacks{};
 }
 
 bool LuaUpdater::bound() const {
-    if (luaUpdate || luaLateUpdate || luaFixedUpdate) return true;
-    // A callback in progress still holds its function while nothing replaced it.
-    for (const CallMark* m = calls_; m; m = m->outer)
-        if (m->generation == generation_) return true;
-    return false;
+    // A callback in progress holds its slot while nothing replaced it.
+    const Callbacks& c = *callbacks_;
+    return c.update.call.fn || c.lateUpdate.call.fn || c.fixedUpdate.call.fn;
 }
 
-template <class Sig, class... A>
-void LuaUpdater::Run(std::function<Sig>& slot, const char* prefix, A... args) {
-    if (!slot) return;
-    // The script may have the relay dropped, restarted or destroyed meanwhile: the function is held
-    // here for the call, and put back only when its slot and the relay are still as they were.
-    std::function<Sig> f = std::move(slot);
-    slot = nullptr;
+template <class S, class... A>
+void LuaUpdater::Run(S& slot, const char* prefix, A... args) {
+    if (slot.busy || !slot.call.fn) return;
+    // The script may have the relay dropped, restarted or destroyed meanwhile: the slot is given
+    // back only when it and the relay are still as they were (new callbacks come in not busy).
+    slot.busy = true;
     CallMark mark{calls_, generation_};
     calls_ = &mark;
-    CallLogged(prefix, [&] { f(args...); });
+    CallLogged(prefix, [&] { slot.call(args...); });
     if (mark.gone) return;
     calls_ = mark.outer;
-    if (mark.generation == generation_) slot = std::move(f);
+    if (mark.generation == generation_) slot.busy = false;
 }
 
-void LuaUpdater::Update() { Run(luaUpdate, "luaUpdate err : ", engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
+void LuaUpdater::Update() { Run(callbacks_->update, "luaUpdate err : ", engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
 
-void LuaUpdater::LateUpdate() { Run(luaLateUpdate, "luaLateUpdate err : "); }
+void LuaUpdater::LateUpdate() { Run(callbacks_->lateUpdate, "luaLateUpdate err : "); }
 
-void LuaUpdater::FixedUpdate() { Run(luaFixedUpdate, "luaFixedUpdate err : ", engine::Time::fixedDeltaTime()); }
+void LuaUpdater::FixedUpdate() { Run(callbacks_->fixedUpdate, "luaFixedUpdate err : ", engine::Time::fixedDeltaTime()); }

@@ -1,7 +1,7 @@
 #pragma once
 // The per-frame script relay: calls the scripts' globals "Update" (scaled and unscaled frame time),
 // "LateUpdate" and "FixedUpdate" (fixed step) when they are defined. Sits on the Lua host's object.
-#include <functional>
+#include <memory>
 
 #include "engine/GameObject.h"
 
@@ -10,6 +10,7 @@ namespace lua { class Env; }
 class LuaUpdater : public engine::MonoBehaviour {
     GLYPH_OBJECT(LuaUpdater, engine::MonoBehaviour)
 public:
+    LuaUpdater();
     ~LuaUpdater() override;
     // Reads the three globals of env once (absent or not a function: no callback).
     void Restart(lua::Env* env);
@@ -25,20 +26,19 @@ protected:
     void OnDestroy() override { OnDispose(); }
 
 private:
-    // A callback in progress. Its function is moved out of its slot for the call (no copy per
-    // frame) and goes back afterwards unless the callbacks were set or dropped meanwhile
-    // (generation changed) or the relay itself was destroyed (gone).
+    // A callback in progress. Its slot counts as empty for the call (the callback is not called
+    // again from inside itself) and is full again afterwards unless the callbacks were set or
+    // dropped meanwhile (generation changed) or the relay itself was destroyed (gone).
     struct CallMark {
         CallMark* outer;
         unsigned generation;
         bool gone = false;
     };
-    template <class Sig, class... A>
-    void Run(std::function<Sig>& slot, const char* prefix, A... args);
+    template <class S, class... A>
+    void Run(S& slot, const char* prefix, A... args);
 
-    std::function<void(float, float)> luaUpdate;
-    std::function<void()> luaLateUpdate;
-    std::function<void(float)> luaFixedUpdate;
+    struct Callbacks;  // the three script functions as the binding's delegates, in their slots
+    std::unique_ptr<Callbacks> callbacks_;
     unsigned generation_ = 0;
     CallMark* calls_ = nullptr;  // innermost callback in progress
 };

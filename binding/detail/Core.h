@@ -32,6 +32,9 @@ namespace lua::detail {
 
 struct ClassInfo;
 
+// Message handler of the host's protected calls: records the stack trace, keeps the error value.
+int TraceHandler(lua_State* L);
+
 // State shared by an environment and every reference made from it. References hold it, so they
 // can always ask whether the environment is still alive; once it is disposed they do nothing.
 struct EnvCore : std::enable_shared_from_this<EnvCore> {
@@ -61,7 +64,10 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // The same with the stack-trace handler already pushed at handlerIdx, just below the function; on
     // success the results sit above the handler, which stays.
     void PCallWithHandler(int handlerIdx, int nargs, int nresults);
-    static void PushTraceHandler(lua_State* L);
+    static void PushTraceHandler(lua_State* L) { lua_pushcfunction(L, TraceHandler); }
+    // The failure of a protected call whose stack-trace handler sits at handlerIdx (status from
+    // lua_pcall): drops the handler, converts the error on top and throws.
+    [[noreturn]] void FailCall(int handlerIdx, int status);
     // t[k] with t and k on top of the stack, replaced by the value; and t[k] = v with t, k and v on
     // top, all three popped. Both run protected and count as Lua running: an error raised by a
     // metamethod arrives as LuaException after the error conversion.

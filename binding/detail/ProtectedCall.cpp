@@ -13,8 +13,6 @@
 
 namespace lua::detail {
 
-namespace {
-// Message handler of host calls: records the stack trace, keeps the error value.
 int TraceHandler(lua_State* L) {
     StackGuard guard(L);
     EnvCore* core = EnvCore::From(L);
@@ -24,7 +22,6 @@ int TraceHandler(lua_State* L) {
     lua_pop(L, 1);
     return 1;  // the error value, at 1
 }
-}  // namespace
 
 namespace {
 // The bodies of the protected table accesses: t, k -> t, k, t[k]; and t, k, v -> t.
@@ -131,17 +128,17 @@ void EnvCore::PCall(int nargs, int nresults) {
     lua_remove(L, handlerIdx);
 }
 
-void EnvCore::PushTraceHandler(lua_State* S) { lua_pushcfunction(S, TraceHandler); }
-
 void EnvCore::PCallWithHandler(int handlerIdx, int nargs, int nresults) {
     StackGuard guard(L, StackGuard::Top{handlerIdx + 1 + nargs}, nresults - nargs - 1);  // the function is just above the handler
     ++depth;
     int status = lua_pcall(L, nargs, nresults, handlerIdx);
     --depth;
-    if (status != LUA_OK) {
-        lua_remove(L, handlerIdx);
-        ThrowError(status);
-    }
+    if (status != LUA_OK) FailCall(handlerIdx, status);
+}
+
+void EnvCore::FailCall(int handlerIdx, int status) {
+    lua_remove(L, handlerIdx);
+    ThrowError(status);
 }
 
 void EnvCore::ThrowError(int status) {
