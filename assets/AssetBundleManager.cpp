@@ -207,10 +207,15 @@ std::vector<std::string> AssetBundleManager::DependenciesOf(const std::string& a
 }
 
 std::vector<std::string> AssetBundleManager::DirectDependenciesOf(const std::string& assetbundleName) const {
+    // Manifest::GetDirectDependencies read in place: no dependencies for a name outside the bundle
+    // folder, none that are outside it.
     std::vector<std::string> deps;
-    if (!manifest) return deps;
-    for (auto& d : manifest->GetDirectDependencies(assetbundleName))
-        if (!d.empty() && d != assetbundleName && std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
+    if (!manifest || !manifest->assetbundleManifest() || !AssetBundleUtility::IsSafeBundleName(assetbundleName)) return deps;
+    const std::vector<std::string>* direct = manifest->assetbundleManifest()->DirectDependenciesOf(assetbundleName);
+    if (!direct) return deps;
+    for (const std::string& d : *direct)
+        if (d != assetbundleName && AssetBundleUtility::IsSafeBundleName(d) && std::find(deps.begin(), deps.end(), d) == deps.end())
+            deps.push_back(d);
     return deps;
 }
 
@@ -292,6 +297,8 @@ std::vector<std::string> AssetBundleManager::HeldDependenciesOf(const std::strin
         std::string text;
         for (const std::string& m : *cycle) text += (text.empty() ? "" : ", ") + m;
         Logger::LogError("Cyclic assetbundle dependencies, loaded and unloaded together : " + text);
+        // Script handlers of the line may have written files: the look-ups of a load start again.
+        if (batchUrls_) batchUrls_->Forget();
     }
     std::vector<std::string> deps;
     for (const std::string& m : *cycle)
@@ -367,7 +374,7 @@ bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleNa
         return true;
     }
     ResourceWebRequester* r = ResourceWebRequester::Get();
-    r->Init(assetbundleName, AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false);
+    r->Init(assetbundleName, batchUrls_ ? batchUrls_->Get(assetbundleName) : AssetBundleUtility::GetAssetBundleFileUrl(assetbundleName), false);
     webRequesting[assetbundleName] = r;
     webRequesterQueue.push_back(r);
     Track(r);
@@ -381,6 +388,13 @@ BaseAssetBundleAsyncLoader* AssetBundleManager::LoadAssetBundleAsync(const std::
     Track(loader);
     std::vector<std::string> deps = DependenciesOf(assetbundleName);
     IncreaseReferenceCount(assetbundleName);  // the loader's hold
+    // The bundle and its dependencies find their files in one go.
+    AssetBundleFileUrls urls;
+    batchUrls_ = &urls;
+    struct EndBatch {
+        AssetBundleFileUrls*& urls;
+        ~EndBatch() { urls = nullptr; }
+    } endBatch{batchUrls_};
     for (auto& d : deps) CreateAssetBundleAsync(d);
     loader->Init(assetbundleName, manifest ? &deps : nullptr);
     CreateAssetBundleAsync(assetbundleName);
@@ -443,7 +457,7 @@ bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, b
     bool answer = false;
     bool first = true;
     std::vector<std::string> work{assetbundleName};
-    std::set<std::string> seen;
+    std::set<std::string> seen;  // members of cycles gone
     while (!work.empty()) {
         const std::string name = std::move(work.back());
         work.pop_back();
@@ -452,12 +466,13 @@ bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, b
         if (first) answer = accepted;
         first = false;
         if (!accepted) continue;
-        seen.insert(name);
         // The rest of a cycle was kept for this bundle: it goes too.
-        if (const std::vector<std::string>* cycle = CycleOf(name))
+        if (const std::vector<std::string>* cycle = CycleOf(name)) {
+            seen.insert(name);
             for (const std::string& m : *cycle)
                 if (!seen.count(m) && GetReferenceCount(m) <= 0 && (IsAssetBundleLoaded(m) || holdingDependencies.count(m)))
                     work.push_back(m);
+        }
         if (!releaseHolds) continue;
         auto held = holdingDependencies.find(name);
         if (held == holdingDependencies.end()) continue;

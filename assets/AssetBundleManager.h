@@ -17,8 +17,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "assets/AssetBundleUtility.h"
 #include "assets/AssetsPathMapping.h"
 #include "assets/Manifest.h"
 #include "assets/ResourceAsyncOperation.h"
@@ -89,8 +91,10 @@ public:
 
     // Reference count of a bundle (0 when absent).
     int GetReferenceCount(const std::string& assetbundleName) const;
-    // Bundle names currently held (tests, tools).
-    const std::map<std::string, int>& referenceCounts() const { return assetbundleRefCount; }
+    // Bundle names currently held, by name (tests, tools).
+    std::map<std::string, int> referenceCounts() const {
+        return std::map<std::string, int>(assetbundleRefCount.begin(), assetbundleRefCount.end());
+    }
     size_t queuedRequestCount() const { return webRequesterQueue.size(); }
     size_t runningRequestCount() const { return prosessingWebRequester.size(); }
 
@@ -142,6 +146,9 @@ private:
     // Stops driving an operation; recycles it when its owner disposed it meanwhile.
     void Untrack(ResourceAsyncOperation* op);
 
+    // The file look-ups of one LoadAssetBundleAsync (nullptr outside it).
+    AssetBundleFileUrls* batchUrls_ = nullptr;
+
     void UpdateRequests();
     void UpdateBundleLoaders();
     void UpdateAssetLoaders();
@@ -150,14 +157,14 @@ private:
     std::shared_ptr<AssetsPathMapping> assetsPathMapping;
     std::set<std::string> assetbundleResident;
     std::unordered_map<std::string, std::shared_ptr<engine::AssetBundle>> assetbundlesCaching;
-    std::set<std::string> packagedBundles_;  // cached bundles read from the packaged data folder
+    std::unordered_set<std::string> packagedBundles_;  // cached bundles read from the packaged data folder
     // Names in the order they entered assetbundlesCaching, for the bundle loaders still waiting
     // (AssetBundleAsyncLoader::Update); arrivalsBase_ counts the names dropped from the front.
     friend class AssetBundleAsyncLoader;
     std::vector<std::string> cacheArrivals_;
     uint64_t arrivalsBase_ = 0;
     void TrimArrivals();
-    std::map<std::string, int> assetbundleRefCount;
+    std::unordered_map<std::string, int> assetbundleRefCount;
     std::unordered_map<std::string, std::shared_ptr<engine::Object>> assetsCaching;
     std::unordered_map<std::string, ResourceWebRequester*> webRequesting;
     std::deque<ResourceWebRequester*> webRequesterQueue;
@@ -167,9 +174,9 @@ private:
     std::vector<std::string> tmpStringList;
 
     // Bundles that hold their dependencies, with the list they took the holds on.
-    std::map<std::string, std::vector<std::string>> holdingDependencies;
+    std::unordered_map<std::string, std::vector<std::string>> holdingDependencies;
     // Bundles whose unload waits for the end of the frame.
-    std::set<std::string> pendingUnload;
+    std::unordered_set<std::string> pendingUnload;
     std::vector<DelayedUnload> delayedUnloads_;
     std::shared_ptr<engine::Coroutine> delayedUnloadRoutine_;
     // Bundle reads asked for while a plain request under the same key runs; queued when it ends.

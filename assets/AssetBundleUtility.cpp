@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "assets/AssetBundleConfig.h"
 #include "engine/Application.h"
@@ -55,6 +56,55 @@ bool AssetBundleUtility::CheckPersistentFileExsits(const std::string& filePath) 
 std::string AssetBundleUtility::GetAssetBundleFileUrl(const std::string& filePath) {
     if (CheckPersistentFileExsits(filePath)) return GetPersistentFilePath(filePath);
     return GetStreamingAssetsFilePath(filePath);
+}
+
+std::string AssetBundleFileUrls::Get(const std::string& name) {
+    if (HasPersistentCopy(name)) return "file://" + JoinPath(persistentDir_, name);
+    return name.empty() ? streamingDir_ : JoinPath(streamingDir_, name);
+}
+
+bool AssetBundleFileUrls::HasPersistentCopy(const std::string& name) {
+    if (!started_) {
+        persistentDir_ = AssetBundleUtility::GetPersistentDataPath();
+        streamingDir_ = AssetBundleUtility::GetStreamingAssetsFilePath();
+        started_ = true;
+    }
+    struct stat st {};
+    // An empty or absolute name is not below the bundle folder: its own look-up only.
+    if (!name.empty() && name.front() != '/') {
+        // The folders the file would be in, outermost first: the bundle folder (""), then each
+        // folder of the name.
+        std::vector<std::string_view> folders{std::string_view()};
+        for (size_t end = name.find('/'); end != std::string::npos; end = name.find('/', end + 1))
+            folders.emplace_back(name.data(), end);
+        auto stateOf = [this](std::string_view folder) {
+            auto it = std::find_if(folders_.begin(), folders_.end(), [&](const Folder& f) { return f.path == folder; });
+            return it == folders_.end() ? nullptr : &*it;
+        };
+        for (std::string_view folder : folders)
+            if (const Folder* f = stateOf(folder); f && f->state == State::Absent) return false;
+        // The first name of a folder has its own look-up only; the folders are looked at when a
+        // second name of the same folder comes, where the answer can save look-ups.
+        Folder* inner = stateOf(folders.back());
+        if (!inner) {
+            folders_.push_back({std::string(folders.back()), State::Seen});
+        } else if (inner->state == State::Seen) {
+            for (std::string_view folder : folders) {
+                Folder* f = stateOf(folder);
+                if (f && f->state == State::Present) continue;
+                path_ = folder.empty() ? persistentDir_ : JoinPath(persistentDir_, std::string(folder));
+                State state;
+                if (::stat(path_.c_str(), &st) == 0) state = S_ISDIR(st.st_mode) ? State::Present : State::Absent;
+                else if (errno == ENOENT || errno == ENOTDIR) state = State::Absent;
+                else break;  // no conclusion from other failures: the file's own look-up decides
+                if (f) f->state = state;
+                else folders_.push_back({std::string(folder), state});
+                if (state == State::Absent) return false;
+            }
+        }
+    }
+    path_ = JoinPath(persistentDir_, name);
+    return ::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string AssetBundleUtility::PackagePathToAssetsPath(const std::string& assetPath) { return PackagePrefix() + assetPath; }

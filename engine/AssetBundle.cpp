@@ -6,6 +6,7 @@
 #include <iterator>
 #include <list>
 #include <set>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -210,29 +211,28 @@ std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
 }
 
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(const std::string& bundle) const {
+    const std::vector<std::string>* deps = DirectDependenciesOf(bundle);
+    return deps ? *deps : std::vector<std::string>{};
+}
+
+const std::vector<std::string>* AssetBundleManifest::DirectDependenciesOf(std::string_view bundle) const {
     auto it = index_.find(bundle);
-    return it == index_.end() ? std::vector<std::string>{} : entries_[it->second].dependencies;
+    return it == index_.end() ? nullptr : &entries_[it->second].dependencies;
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::string& bundle) const {
-    // Breadth first, so nearer dependencies come first; cycles end at names already listed.
+    // Breadth first, so nearer dependencies come first; cycles end at names already listed. The
+    // names listed are visited in the order listed, which is the order of the levels.
     std::vector<std::string> out;
-    std::set<std::string, std::less<>> seen{bundle};
-    std::vector<std::string> frontier{bundle};
-    while (!frontier.empty()) {
-        std::vector<std::string> next;
-        for (auto& b : frontier) {
-            auto it = index_.find(b);
-            if (it == index_.end()) continue;
-            for (auto& d : entries_[it->second].dependencies) {
-                if (seen.insert(d).second) {
-                    out.push_back(d);
-                    next.push_back(d);
-                }
-            }
-        }
-        frontier = std::move(next);
-    }
+    std::unordered_set<std::string_view> seen{bundle};  // views of the entries' names, which stay
+    auto visit = [&](std::string_view b) {
+        const std::vector<std::string>* deps = DirectDependenciesOf(b);
+        if (!deps) return;
+        for (const std::string& d : *deps)
+            if (seen.insert(d).second) out.push_back(d);
+    };
+    visit(bundle);
+    for (size_t i = 0; i < out.size(); ++i) visit(std::string_view(out[i]));
     return out;
 }
 

@@ -100,6 +100,8 @@ public:
     std::vector<std::string> GetAllAssetBundles() const;
     std::vector<std::string> GetAllAssetBundlesWithVariant() const { return variants_; }
     std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
+    // The same list in place; nullptr for a bundle not listed.
+    const std::vector<std::string>* DirectDependenciesOf(std::string_view bundle) const;
     // Every bundle reached through dependencies, nearest first; never the bundle itself, each once.
     std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
     Hash128 GetAssetBundleHash(const std::string& bundle) const;

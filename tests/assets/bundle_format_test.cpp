@@ -167,6 +167,9 @@ TEST(BundleFormat, ManifestQueriesAndCycles) {
     EXPECT_EQ(m.GetAllDependencies("a"), (std::vector<std::string>{"b", "c", "d"}));
     EXPECT_EQ(m.GetDirectDependencies("b"), (std::vector<std::string>{"c", "d"}));
     EXPECT_TRUE(m.GetAllDependencies("nope").empty());
+    // Nearer first, level by level, each once: r -> s, t; s -> u; t -> v, s, r.
+    AssetBundleManifest levels({{"r", {}, {"s", "t"}}, {"s", {}, {"u"}}, {"t", {}, {"v", "s", "r"}}, {"u", {}, {}}, {"v", {}, {}}});
+    EXPECT_EQ(levels.GetAllDependencies("r"), (std::vector<std::string>{"s", "t", "u", "v"}));
     EXPECT_EQ(m.GetAllAssetBundlesWithVariant(), std::vector<std::string>{"v.hd"});
     auto back = AssetBundleManifest::Parse(m.ToJson());
     ASSERT_TRUE(back);

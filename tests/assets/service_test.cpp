@@ -296,6 +296,48 @@ TEST_F(AssetService, WritableCopyWinsOverPackagedBundle) {
     EXPECT_FALSE(mgr->GetAssetCache("Data/b.txt"));
 }
 
+// The bundles of one load find their files together; each must still get the address the rule
+// gives it alone, whatever of the writable folder exists. Asked in the order sprites, textures, atlas.
+TEST_F(AssetService, EveryBundleOfALoadGetsItsOwnWritableCopyOrThePackagedFile) {
+    const fs::path dir = fs::path(world.writable()) / "AssetBundles";
+    struct Case {
+        const char* what;
+        std::vector<std::string> copies;  // bundles with a copy in the writable folder
+        const char* fileInstead;          // a plain file where a folder would be
+    };
+    const Case cases[] = {
+        {"no writable bundle folder", {}, nullptr},
+        {"a copy of the last one asked, after two misses in its folder", {kAtlas}, nullptr},
+        {"a copy of the middle one", {kTextures}, nullptr},
+        {"copies of the first and the last", {kSprites, kAtlas}, nullptr},
+        {"the bundle folder is a file", {}, "AssetBundles"},
+        {"the bundles' folder is a file", {}, "AssetBundles/ui"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        for (const std::string& name : c.copies) {
+            fs::create_directories((dir / name).parent_path());
+            fs::copy_file(PackagedBundle(name), dir / name);
+        }
+        if (c.fileInstead) assettest::WriteText(fs::path(world.writable()) / c.fileInstead, "not a folder");
+        auto* loader = mgr->LoadAssetAsync("UI/Atlas/icons.spriteatlas");
+        for (const std::string& name : {kSprites, kTextures, kAtlas}) {
+            ResourceWebRequester* r = mgr->GetAssetBundleAsyncCreater(name);
+            ASSERT_TRUE(r) << c.what << ": " << name;
+            const bool copied = std::find(c.copies.begin(), c.copies.end(), name) != c.copies.end();
+            EXPECT_EQ(r->url(), copied ? "file://" + (dir / name).string() : PackagedBundle(name).string()) << c.what << ": " << name;
+            EXPECT_EQ(r->url(), AssetBundleUtility::GetAssetBundleFileUrl(name)) << c.what << ": " << name;
+        }
+        WaitFor(loader);
+        EXPECT_TRUE(loader->asset()) << c.what;
+        loader->Dispose();
+        mgr->TryUnloadAssetBundle("UI/Atlas/icons.spriteatlas");
+        world.Frames(1);
+        ASSERT_TRUE(Counts().empty()) << c.what;
+        ASSERT_FALSE(Loaded(kAtlas) || Loaded(kSprites) || Loaded(kTextures)) << c.what;
+    }
+}
+
 TEST_F(AssetService, ADamagedWritableCopyFallsBackToThePackagedOne) {
     const fs::path copy = fs::path(world.writable()) / "AssetBundles" / kData;
     const auto good = assettest::ReadAll(PackagedBundle(kData));
@@ -713,6 +755,64 @@ TEST(AssetServiceDependencies, ACycleIsLoggedLoadedTogetherAndReleased) {
     }
     EXPECT_EQ(logs.count(LogType::Error, "Cyclic assetbundle dependencies, loaded and unloaded together : a.assetbundle, b.assetbundle"), 1);
     EXPECT_EQ(logs.count(LogType::Error, "no one need it"), 0);
+}
+
+// A log line written while a load finds its files may run a script handler that writes one of
+// them: the names after it look again. Here the cycle a <-> b is first met (and logged) while the
+// load queues b, after x/p and x/q have shown that the writable folder has no x/ folder; the
+// handler then writes x/late, asked last.
+TEST(AssetServiceDependencies, AFileWrittenByALogHandlerDuringALoadIsFound) {
+    engine::testing::ScopedEngine world;
+    const fs::path packaged = fs::path(world.packaged()) / "AssetBundles";
+    const fs::path writable = fs::path(world.writable()) / "AssetBundles";
+    for (const char* name : {"top", "a", "b", "x/p", "x/q", "x/late"}) {
+        engine::AssetBundleWriter w;
+        std::string text = std::string("in ") + name;
+        w.Add(std::string("Assets/AssetsPackage/") + name + ".txt", engine::AssetType::Text, {text.begin(), text.end()});
+        assettest::WriteAll(packaged / (std::string(name) + ".assetbundle"), w.Write());
+    }
+    auto* mgr = AssetBundleManager::Instance();
+    auto initialize = [&] {
+        auto co = mgr->StartCoroutine(mgr->Initialize());
+        for (int i = 0; i < 20 && !co->done(); ++i) world.Frames(1);
+        ASSERT_TRUE(co->done());
+    };
+    // First top -> a, loaded and held.
+    WriteStartUpBundles(world.writable(), {{"top.assetbundle", {}, {"a.assetbundle"}}, {"a.assetbundle", {}, {}}},
+                        "top.assetbundle,top.txt\n");
+    initialize();
+    auto* held = mgr->LoadAssetAsync("top.txt");
+    ASSERT_TRUE(held);
+    for (int i = 0; i < 20 && !held->IsDone(); ++i) world.Frames(1);
+    ASSERT_TRUE(held->asset());
+    // Then a manifest with the cycle, while top and a stay loaded.
+    WriteStartUpBundles(world.writable(),
+                        {{"top.assetbundle", {}, {"x/p.assetbundle", "x/q.assetbundle", "a.assetbundle"}},
+                         {"a.assetbundle", {}, {"b.assetbundle"}},
+                         {"b.assetbundle", {}, {"a.assetbundle", "x/late.assetbundle"}},
+                         {"x/p.assetbundle", {}, {}}, {"x/q.assetbundle", {}, {}}, {"x/late.assetbundle", {}, {}}},
+                        "top.assetbundle,top.txt\n");
+    initialize();
+    engine::testing::LogCapture logs;
+    const fs::path late = writable / "x/late.assetbundle";
+    int handler = engine::Application::AddLogMessageReceived([&](const std::string& message, const std::string&, LogType) {
+        if (message.find("Cyclic") == std::string::npos) return;
+        fs::create_directories(late.parent_path());
+        fs::copy_file(packaged / "x/late.assetbundle", late);
+    });
+    auto* loader = mgr->LoadAssetBundleAsync("top.assetbundle");
+    engine::Application::RemoveLogMessageReceived(handler);
+    ASSERT_EQ(logs.count(LogType::Error, "Cyclic assetbundle dependencies"), 1);
+    for (const char* name : {"x/p.assetbundle", "x/q.assetbundle", "b.assetbundle"}) {
+        ASSERT_TRUE(mgr->GetAssetBundleAsyncCreater(name)) << name;
+        EXPECT_EQ(mgr->GetAssetBundleAsyncCreater(name)->url(), (packaged / name).string());
+    }
+    ASSERT_TRUE(mgr->GetAssetBundleAsyncCreater("x/late.assetbundle"));
+    EXPECT_EQ(mgr->GetAssetBundleAsyncCreater("x/late.assetbundle")->url(), "file://" + late.string());
+    for (int i = 0; i < 20 && !loader->IsDone(); ++i) world.Frames(1);
+    EXPECT_TRUE(loader->IsDone());
+    loader->Dispose();
+    held->Dispose();
 }
 
 TEST(AssetServiceStartUp, InitializeCompletesWithoutOrWithBadStartUpBundles) {
