@@ -43,26 +43,31 @@ void Registry::Prepare() {
     if (layouts_.empty() || layoutClasses_ != classes_.size()) {
         auto layout = std::make_unique<Layout>();
         auto& nodes = layout->nodes;
-        nodes[""];
+        Layout::Node* root = &nodes[""];
         for (auto& c : classes_) {
             std::string_view full = c->fullName;
-            size_t start = 0;
-            std::string parent;
-            while (true) {
-                size_t dot = full.find('.', start);
-                std::string path(full.substr(0, dot));
-                Layout::Node& node = nodes[path];
-                node.path = path;
-                nodes[parent].children.emplace(path.substr(parent.empty() ? 0 : parent.size() + 1), &node);
+            Layout::Node* parent = root;
+            for (size_t start = 0;;) {
+                const size_t dot = full.find('.', start);
+                const std::string_view part = full.substr(start, dot == std::string_view::npos ? dot : dot - start);
+                Layout::Node* node;
+                if (auto it = parent->children.find(part); it != parent->children.end()) {
+                    node = const_cast<Layout::Node*>(it->second);
+                } else {
+                    std::string path(full.substr(0, dot));
+                    node = &nodes[path];
+                    node->path = std::move(path);
+                    parent->children.emplace(std::string(part), node);
+                }
                 if (dot == std::string_view::npos) {
-                    node.cls = c.get();
+                    node->cls = c.get();
                     break;
                 }
-                parent = std::move(path);
+                parent = node;
                 start = dot + 1;
             }
         }
-        layout->root = &nodes[""];
+        layout->root = root;
         layouts_.push_back(std::move(layout));
         layoutClasses_ = classes_.size();
     }
