@@ -364,8 +364,11 @@ void StreamBufferPool::TakePooledBuffers(const std::vector<int>& lengths, std::v
     for (int length : lengths)
         if (length < 1) throw std::invalid_argument(kSizeError);
     if (out.size() < first + lengths.size()) out.resize(first + lengths.size());
+    // Nothing to fill, or (a guess) nothing to take: the lock is not taken.
+    bool anyEmpty = false;
+    for (size_t i = 0; i < lengths.size() && !anyEmpty; ++i) anyEmpty = !out[first + i];
     auto& p = P();
-    if (p.bufferCountSeen.load(std::memory_order_relaxed) == 0) return;  // a guess: nothing to take
+    if (!anyEmpty || p.bufferCountSeen.load(std::memory_order_relaxed) == 0) return;
     ShortLock lock(p.bufferLock);
     ArrayQueue* queue = nullptr;  // of the length before: bodies mostly share one
     for (size_t i = 0; i < lengths.size() && p.bufferCount > 0; ++i) {
@@ -428,7 +431,7 @@ void StreamBufferPool::RecycleBuffers(std::vector<ByteArray>& buffers, std::vect
     }
     if (notKept) {
         for (size_t i = end; i < buffers.size(); ++i)
-            if (buffers[i] && !buffers[i]->empty()) notKept->push_back(std::move(buffers[i]));
+            if (buffers[i]) notKept->push_back(std::move(buffers[i]));
     }
     buffers.clear();
 }

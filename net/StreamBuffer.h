@@ -170,8 +170,8 @@ public:
     // caller makes or finds them). Every length must be at least 1.
     static void TakePooledBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first);
     // The same as RecycleBuffer of each array in turn, under one lock for all; empties the list.
-    // With notKept, the arrays the pool did not keep are moved there in order (null and empty ones
-    // dropped) instead of being left to be freed.
+    // With notKept, the arrays the pool did not keep are moved there in order (null ones dropped)
+    // instead of being left to be freed.
     static void RecycleBuffers(std::vector<ByteArray>& buffers, std::vector<ByteArray>* notKept = nullptr);
 
     // Held counts, all sizes together.
