@@ -58,10 +58,19 @@ void WriteChain(const std::filesystem::path& dir) {
     Write(dir / "assetsmap_bytes.assetbundle", p.Write());
 }
 
+// Argument 0: a fresh install (no writable bundle folder). 1: after an update that put copies of
+// every hundredth bundle in the writable folder, so every bundle's copy is looked up on its own.
 void BM_ServiceLoadsChain(benchmark::State& state) {
     engine::testing::ScopedEngine world;
     engine::Debug::SetEcho(false);
-    WriteChain(std::filesystem::path(world.packaged()) / "AssetBundles");
+    const std::filesystem::path packaged = std::filesystem::path(world.packaged()) / "AssetBundles";
+    WriteChain(packaged);
+    if (state.range(0) == 1)
+        for (int i = 0; i < kBundles; i += 100) {
+            const std::filesystem::path copy = std::filesystem::path(world.writable()) / "AssetBundles" / Name(i);
+            std::filesystem::create_directories(copy.parent_path());
+            std::filesystem::copy_file(packaged / Name(i), copy);
+        }
     auto* mgr = AssetBundles::AssetBundleManager::Instance();
     auto init = mgr->StartCoroutine(mgr->Initialize());
     while (!init->done()) world.Frames(1);
@@ -81,7 +90,7 @@ void BM_ServiceLoadsChain(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     state.counters["bundles/s"] = benchmark::Counter(kBundles, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ServiceLoadsChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServiceLoadsChain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RawReadChain(benchmark::State& state) {
     engine::testing::TempDir dir;
