@@ -115,6 +115,14 @@ std::atomic<World*> g_world{nullptr};
 std::mutex g_worldMutex;
 std::vector<World*>* g_retired = new std::vector<World*>();  // never freed: others may still read a retired world
 std::atomic<std::thread::id> g_mainThread{};
+// Changes whenever g_mainThread is set (from 1 on), so that each thread can keep its own answer to
+// IsMainThread until the main thread changes.
+std::atomic<unsigned> g_mainThreadEpoch{0};
+struct MainThreadMark {
+    unsigned epoch = 0;  // 0: no answer kept
+    bool isMain = false;
+};
+thread_local MainThreadMark t_mainThreadMark;
 
 World* MakeWorld() {
     World* w = new World();
@@ -140,6 +148,7 @@ World& W() {
     if (!w) {
         w = MakeWorld();
         g_mainThread = std::this_thread::get_id();
+        g_mainThreadEpoch.fetch_add(1, std::memory_order_release);
         g_world.store(w, std::memory_order_release);
     }
     return *w;
@@ -332,6 +341,7 @@ void Engine::Reset(const EngineConfig& cfg) {
     {
         std::lock_guard<std::mutex> lock(detail::g_worldMutex);
         detail::g_mainThread = std::this_thread::get_id();
+        detail::g_mainThreadEpoch.fetch_add(1, std::memory_order_release);
         old = detail::g_world.exchange(fresh, std::memory_order_acq_rel);
         if (old) detail::g_retired->push_back(old);
     }
@@ -363,8 +373,16 @@ void Engine::Shutdown() {
 }
 
 bool Engine::IsMainThread() {
+    // The calling thread's kept answer while the main thread is the one it was given for (every
+    // call from the Lua binding asks); the epoch is read first, so an answer worked out while the
+    // main thread changes is kept under the older epoch and asked again.
+    const unsigned epoch = detail::g_mainThreadEpoch.load(std::memory_order_acquire);
+    detail::MainThreadMark& mark = detail::t_mainThreadMark;
+    if (epoch != 0 && mark.epoch == epoch) return mark.isMain;
     W();
-    return std::this_thread::get_id() == detail::g_mainThread.load();
+    const bool isMain = std::this_thread::get_id() == detail::g_mainThread.load();
+    mark = {epoch, isMain};
+    return isMain;
 }
 
 const EngineConfig& Engine::config() const { return W().cfg; }

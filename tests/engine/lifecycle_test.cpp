@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -267,6 +268,23 @@ TEST_F(LifecycleTest, HierarchyFlagFollowsEveryChange) {
     EXPECT_EQ(adopted->transform()->parent(), nullptr);
     EXPECT_TRUE(adopted->activeInHierarchy());
     EXPECT_TRUE(below->activeInHierarchy());
+}
+
+// The main thread is the one that last reset the engine, whatever a thread was answered before.
+TEST(MainThread, IsTheThreadThatLastResetTheEngine) {
+    engine::testing::ScopedEngine eng;
+    ASSERT_TRUE(Engine::IsMainThread());
+    bool before = true, after = false;
+    std::thread([&] {
+        before = Engine::IsMainThread();
+        Engine::Reset();
+        after = Engine::IsMainThread();
+    }).join();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    EXPECT_FALSE(Engine::IsMainThread());  // answered true before the other thread's reset
+    Engine::Reset();
+    EXPECT_TRUE(Engine::IsMainThread());
 }
 
 }  // namespace
