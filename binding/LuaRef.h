@@ -139,7 +139,6 @@ struct Delegate<R(A...)> {
         detail::CallScope scope(*core);
         lua_State* L = core->L;
         const int top = lua_gettop(L);
-        StackGuard guard(L, StackGuard::Top{top});  // handler and result popped: the stack as found
         const int handler = top + 1;
         detail::EnvCore::PushTraceHandler(L);
         fn.PushUnchecked(L);
@@ -149,10 +148,12 @@ struct Delegate<R(A...)> {
             core->FailCall(handler, status);
         if constexpr (std::is_void_v<R>) {
             lua_pop(L, 1);  // the handler
+            StackGuard::Check(L, top);  // the stack as found
         } else {
             using D = std::decay_t<R>;
             R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
             lua_pop(L, 2);  // the result and the handler
+            StackGuard::Check(L, top);
             return out;
         }
     }

@@ -26,10 +26,10 @@ void DefaultFault(const std::string& text) {
 }
 }  // namespace
 
-void StackGuard::Report(int top) const {
-    std::string text = std::string("Lua stack imbalance in ") + function_ + " (" + file_ +
-                       ":" + std::to_string(line_) + "): top " + std::to_string(top) + ", expected " +
-                       std::to_string(start_ + delta_);
+void StackGuard::Report(int top, int expected, const char* function, const char* file, int line) {
+    std::string text = std::string("Lua stack imbalance in ") + function + " (" + file +
+                       ":" + std::to_string(line) + "): top " + std::to_string(top) + ", expected " +
+                       std::to_string(expected);
     StackFaultHandler handler;
     {
         std::lock_guard<std::mutex> lock(g_faultMu);

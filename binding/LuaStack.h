@@ -56,8 +56,17 @@ public:
         return n;
     }
 
+    // A guard's check made once at the end of a hot block, without a guard object: the top must
+    // be `expected` now (a block left by an exception does not come here).
+    static void Check(lua_State* L, int expected, const char* function = __builtin_FUNCTION(),
+                      const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        const int top = lua_gettop(L);
+        if (top != expected && std::uncaught_exceptions() == 0) Report(top, expected, function, file, line);
+    }
+
 private:
-    void Report(int top) const;
+    void Report(int top) const { Report(top, start_ + delta_, function_, file_, line_); }
+    static void Report(int top, int expected, const char* function, const char* file, int line);
     lua_State* L_;
     int start_;
     int delta_;

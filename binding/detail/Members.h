@@ -282,10 +282,10 @@ int DispatchAlone(lua_State* L) {
     const auto* m = static_cast<const MemberSet*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int top = lua_gettop(L);
     if (m->overloads.size() != 1) return Dispatch(L, m, 1, top);
-    StackGuard guard(L, StackGuard::Top{top});
     const int rc = static_cast<const O*>(m->overloads.front().get())->InvokeHere(L, 1, top);
     if (rc < 0) RaiseCallFailure(L, *m, rc, 1, top);
-    return guard.Results(rc);
+    StackGuard::Check(L, top + rc);  // its results above its arguments
+    return rc;
 }
 
 // Builds the overload of a static callable.
