@@ -8,6 +8,7 @@
 #include <set>
 #include <unordered_set>
 
+#include <libdeflate.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -47,16 +48,9 @@ void Set32(std::vector<uint8_t>& o, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) o[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint32_t Crc(const uint8_t* p, size_t n) {
-    uLong c = crc32(0L, Z_NULL, 0);
-    while (n > 0) {
-        uInt chunk = static_cast<uInt>(std::min<size_t>(n, 1u << 30));
-        c = crc32(c, p, chunk);
-        p += chunk;
-        n -= chunk;
-    }
-    return static_cast<uint32_t>(c);
-}
+// The checksum of a bundle's body (CRC-32 as zlib computes it); libdeflate's uses the carry-less
+// multiply of the processor where it has one, several times faster over large bundles.
+uint32_t Crc(const uint8_t* p, size_t n) { return libdeflate_crc32(0, p, n); }
 
 // Name of an entry without folders and without its last extension ("Main.lua" of ".../Main.lua.bytes").
 std::string StemOf(std::string_view path) {

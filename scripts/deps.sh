@@ -3,7 +3,7 @@
 set -e
 PKGS="build-essential cmake ninja-build pkg-config git
 liblua5.3-dev lua5.3 lua-lpeg-dev python3
-libssl-dev openssl libcurl4-openssl-dev libpng-dev zlib1g-dev nlohmann-json3-dev
+libssl-dev openssl libcurl4-openssl-dev libpng-dev zlib1g-dev libdeflate-dev nlohmann-json3-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 clang libclang-rt-14-dev wamerican ccache
 chromium chromium-driver"
