@@ -32,9 +32,13 @@ struct WebRequestPump {
         return *p;
     }
 
-    WebRequestPump() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    // libcurl starts with the first remote request: local files (every bundle read) never need it.
+    CURLM* Multi() {
+        if (!multi) {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            multi = curl_multi_init();
+        }
+        return multi;
     }
 
     void EnsureHook() {
@@ -277,7 +281,8 @@ void WebRequest::ReadLocal() {
 }
 
 void WebRequest::StartTransfer() {
-    CURL* e = curl_easy_init();
+    CURLM* multi = WebRequestPump::Get().Multi();
+    CURL* e = multi ? curl_easy_init() : nullptr;
     if (!e) {
         Finish(Result::ConnectionError, "Cannot create the transfer");
         return;
@@ -320,7 +325,7 @@ void WebRequest::StartTransfer() {
     headerList_ = list;
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
 
-    if (curl_multi_add_handle(WebRequestPump::Get().multi, e) != CURLM_OK) {
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
         Finish(Result::ConnectionError, "Cannot start the transfer");
     }
 }
