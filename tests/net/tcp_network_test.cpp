@@ -234,6 +234,40 @@ TEST(TcpNetworkLoopback, DeliversFramesHoweverTheStreamIsCut) {
     }
 }
 
+// Bursts longer than the pool holds, across the receive thread and the main thread: every body
+// arrives whole and in order, and the later bursts come in arrays the earlier ones left behind.
+TEST(TcpNetworkLoopback, LongBurstsReuseTheArraysOfEarlierOnes) {
+    StreamBufferPool::Clear();
+    LoopbackTcpServer srv;
+    Recorder rec;
+    int peer = rec.ConnectTo(srv);
+    std::set<const void*> seen;
+    int fresh = 0;
+    rec.client.ReceivePkgHandle = [&](const ByteArray& b) {
+        rec.bodies.push_back(Str(*b));
+        if (seen.insert(b.get()).second) ++fresh;
+    };
+    for (int burst = 0; burst < 3; ++burst) {
+        SCOPED_TRACE(burst);
+        std::vector<std::string> sent;
+        std::string stream;
+        for (int i = 0; i < 2000; ++i) {
+            sent.push_back(std::to_string(burst) + ":" + std::to_string(i));
+            stream += Frame(sent.back());
+        }
+        rec.bodies.clear();
+        fresh = 0;
+        LoopbackTcpServer::Send(peer, S(stream));
+        ASSERT_TRUE(rec.WaitBodies(sent.size()));
+        EXPECT_EQ(rec.bodies, sent);
+        if (burst > 0) {
+            EXPECT_LT(fresh, 100) << "the 1,499 bodies beyond the pool's 501 were kept for the next burst";
+        }
+    }
+    EXPECT_EQ(StreamBufferPool::bufferCount(), 501);
+    StreamBufferPool::Clear();
+}
+
 TEST(TcpNetworkLoopback, FrameLongerThanTheReceiveBufferEndsTheConnection) {
     LoopbackTcpServer srv;
     Recorder rec(64);
