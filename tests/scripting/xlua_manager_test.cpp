@@ -447,6 +447,35 @@ TEST_F(Relay, ACallbackMayRebindOrDestroyTheRelayWhileItRuns) {
     EXPECT_TRUE(log.messages(LogType::Error).empty());
 }
 
+// A relay the test steps itself.
+class SteppedRelay : public LuaUpdater {
+public:
+    using LuaUpdater::Update;
+};
+
+// A callback that has its relay step again while it runs is not called again from inside itself;
+// a callback set meanwhile is, and the relay goes on with it.
+TEST_F(Relay, ACallbackIsNotCalledAgainFromInsideItselfButItsReplacementIs) {
+    Bind("outer, inner = 0, 0");
+    auto* stepped = engine::GameObject::Create("stepped")->AddComponent<SteppedRelay>();
+    Env().SetGlobal("StepAgain", std::function<void()>([stepped] { stepped->Update(); }));
+    Env().SetGlobal("Rebind", std::function<void()>([stepped, this] { stepped->Restart(&Env()); }));
+    Env().DoString("function Update() outer = outer + 1 StepAgain() end");
+    stepped->Restart(&Env());
+    stepped->Update();
+    EXPECT_EQ(Env().GetGlobal<int>("outer"), 1);
+
+    Env().DoString("function Update() outer = outer + 1 Update = function() inner = inner + 1 end Rebind() StepAgain() end");
+    stepped->Restart(&Env());
+    stepped->Update();
+    EXPECT_EQ(Env().GetGlobal<int>("outer"), 2);
+    EXPECT_EQ(Env().GetGlobal<int>("inner"), 1);  // the replacement, from inside the first
+    stepped->Update();
+    EXPECT_EQ(Env().GetGlobal<int>("inner"), 2);
+    EXPECT_TRUE(stepped->bound());
+    EXPECT_TRUE(log.messages(LogType::Error).empty());
+}
+
 TEST_F(Relay, NothingAfterDisposeAndANonFunctionCountsAsAbsent) {
     LuaUpdater* relay = Bind("Update = 5 LateUpdate = function() l = (l or 0) + 1 end");
     EXPECT_EQ(log.count(LogType::Warning, "global Update is not a function"), 1);
