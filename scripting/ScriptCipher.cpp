@@ -63,8 +63,9 @@ inline void StoreUnit(char* p, uint32_t v) {
 using Units8 = uint32_t __attribute__((vector_size(32)));  // eight units side by side
 
 // On x86-64 the deciphering also comes built for processors with AVX2 (picked when the program
-// loads), which take the eight units of a vector in one instruction.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// loads), which take the eight units of a vector in one instruction. Not under ThreadSanitizer:
+// the loader runs the choice before the sanitizer's run-time is ready.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define GLYPH_DECIPHER_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define GLYPH_DECIPHER_CLONES
