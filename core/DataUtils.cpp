@@ -1,24 +1,8 @@
 #include "core/DataUtils.h"
 
-namespace {
+#include "core/Utf8.h"
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+namespace {
 
 bool IsWhiteSpace(uint32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -68,7 +52,7 @@ std::string DataUtils::DecodeUtf8(const uint8_t* d, size_t n) {
             if (b == 0xF0) lo = 0x90;
             if (b == 0xF4) hi = 0x8F;
         } else {
-            AppendUtf8(out, 0xFFFD);
+            utf8::Append(out, 0xFFFD);
             ++i;
             continue;
         }
@@ -82,9 +66,9 @@ std::string DataUtils::DecodeUtf8(const uint8_t* d, size_t n) {
             cp = (cp << 6) | (c & 0x3F);
         }
         if (ok) {
-            AppendUtf8(out, cp);
+            utf8::Append(out, cp);
         } else {
-            AppendUtf8(out, 0xFFFD);
+            utf8::Append(out, 0xFFFD);
         }
         i = j;
     }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "core/Utf8.h"
 #include "net/StreamBuffer.h"
 
 using CustomDataStruct::BinaryWriter;
@@ -62,34 +63,16 @@ std::vector<uint16_t> ToUtf16(const std::string& s) {
     return out;
 }
 
-void PutUtf8(std::vector<uint8_t>& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<uint8_t>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (cp & 0x3F)));
-    }
-}
-
 // UTF-8 of code units; pairs combine, a lone surrogate becomes U+FFFD.
 std::vector<uint8_t> ToUtf8(const uint16_t* u, size_t n) {
     std::vector<uint8_t> out;
     for (size_t i = 0; i < n; ++i) {
         uint32_t c = u[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
-            PutUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
+            utf8::Append(out, 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00));
             ++i;
         } else {
-            PutUtf8(out, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
+            utf8::Append(out, c >= 0xD800 && c <= 0xDFFF ? 0xFFFD : c);
         }
     }
     return out;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <map>
 
+#include "core/Utf8.h"
+
 namespace hosttypes {
 
 namespace {
@@ -134,10 +136,7 @@ std::string Boxed::ToString() const {
         case Kind::Integer:
             if (typeName == "System.Char") {
                 std::string s;
-                uint32_t c = static_cast<uint32_t>(integer);
-                if (c < 0x80) s += static_cast<char>(c);
-                else if (c < 0x800) { s += static_cast<char>(0xC0 | (c >> 6)); s += static_cast<char>(0x80 | (c & 0x3F)); }
-                else { s += static_cast<char>(0xE0 | (c >> 12)); s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)); s += static_cast<char>(0x80 | (c & 0x3F)); }
+                utf8::Append(s, static_cast<uint32_t>(integer));
                 return s;
             }
             if (typeName == "System.UInt64") return std::to_string(static_cast<uint64_t>(integer));
