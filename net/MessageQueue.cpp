@@ -6,34 +6,36 @@ namespace Networks {
 
 using CustomDataStruct::ShortLock;
 
+namespace {
+// Moves every array of from to the end of to and empties from. Into an empty list the two trade
+// storage instead of moving each array: the lock is held for a moment whatever the count, and the
+// storage goes back and forth between the queue and its callers.
+void MoveAll(std::vector<ByteArray>& from, std::vector<ByteArray>& to) {
+    if (to.empty()) {
+        to.swap(from);
+    } else {
+        for (auto& m : from) to.push_back(std::move(m));
+        from.clear();
+    }
+}
+}  // namespace
+
 void MessageQueue::Add(ByteArray msg) {
     ShortLock lock(mMutex);
     mMessageList.push_back(std::move(msg));
     mHasMessages.store(true, std::memory_order_release);
 }
 
-// Into an empty queue (or out to an empty list) the lists trade storage instead of moving each
-// array: the lock is held for a moment whatever the count, and the storage goes back and forth.
 void MessageQueue::AddAll(std::vector<ByteArray>& msgs) {
     if (msgs.empty()) return;
     ShortLock lock(mMutex);
-    if (mMessageList.empty()) {
-        mMessageList.swap(msgs);
-    } else {
-        for (auto& m : msgs) mMessageList.push_back(std::move(m));
-        msgs.clear();
-    }
+    MoveAll(msgs, mMessageList);
     mHasMessages.store(true, std::memory_order_release);
 }
 
 void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
     ShortLock lock(mMutex);
-    if (list.empty()) {
-        list.swap(mMessageList);
-    } else {
-        for (auto& m : mMessageList) list.push_back(std::move(m));
-        mMessageList.clear();
-    }
+    MoveAll(mMessageList, list);
     mHasMessages.store(false, std::memory_order_relaxed);
 }
 
