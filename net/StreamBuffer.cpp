@@ -383,7 +383,10 @@ void StreamBufferPool::TakePooledBuffers(const std::vector<int>& lengths, std::v
 }
 
 void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out) {
-    const size_t first = out.size();
+    GetBuffers(lengths, out, out.size());
+}
+
+void StreamBufferPool::GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first) {
     TakePooledBuffers(lengths, out, first);
     for (size_t i = 0; i < lengths.size(); ++i) {
         if (out[first + i]) continue;

@@ -165,6 +165,10 @@ public:
     // socket threads cut many bodies at once). Every length must be at least 1. When making an
     // array fails, out keeps the arrays before it and the failure is raised.
     static void GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out);
+    // The same for out[first + i] of each lengths[i] (out grows to hold them), filling only the
+    // null entries: those already set stay as they are. When making an array fails, out is cut
+    // to the entries before it and the failure is raised.
+    static void GetBuffers(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first);
     // GetBuffers that makes nothing, for out[first + i] of each lengths[i] (out grows to hold them):
     // each null entry gets a pooled array while the pool has one; the rest stay as they are (the
     // caller makes or finds them). Every length must be at least 1.

@@ -179,16 +179,7 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
                 // pool's, then new ones.
                 mPooledBodies.resize(mBodyLengths.size());
                 mSpareBodies.Fill(mBodyLengths, mPooledBodies, 0);
-                StreamBufferPool::TakePooledBuffers(mBodyLengths, mPooledBodies, 0);
-                for (size_t i = 0; i < mPooledBodies.size(); ++i) {
-                    if (mPooledBodies[i]) continue;
-                    try {
-                        mPooledBodies[i] = CustomDataStruct::MakeZeroedByteArray(static_cast<size_t>(mBodyLengths[i]));
-                    } catch (...) {
-                        mPooledBodies.resize(i);
-                        throw;
-                    }
-                }
+                StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies, 0);
             } catch (...) {
                 failure = std::current_exception();  // the bodies made before it are still delivered
             }
