@@ -207,15 +207,11 @@ std::vector<std::string> AssetBundleManager::DependenciesOf(const std::string& a
 }
 
 std::vector<std::string> AssetBundleManager::DirectDependenciesOf(const std::string& assetbundleName) const {
-    // Manifest::GetDirectDependencies read in place: no dependencies for a name outside the bundle
-    // folder, none that are outside it.
     std::vector<std::string> deps;
-    if (!manifest || !manifest->assetbundleManifest() || !AssetBundleUtility::IsSafeBundleName(assetbundleName)) return deps;
-    const std::vector<std::string>* direct = manifest->assetbundleManifest()->DirectDependenciesOf(assetbundleName);
-    if (!direct) return deps;
-    for (const std::string& d : *direct)
-        if (d != assetbundleName && AssetBundleUtility::IsSafeBundleName(d) && std::find(deps.begin(), deps.end(), d) == deps.end())
-            deps.push_back(d);
+    if (!manifest) return deps;
+    manifest->ForEachDirectDependency(assetbundleName, [&](const std::string& d) {
+        if (d != assetbundleName && std::find(deps.begin(), deps.end(), d) == deps.end()) deps.push_back(d);
+    });
     return deps;
 }
 

@@ -53,8 +53,9 @@ std::vector<std::string> Manifest::GetAllDependencies(const std::string& assetbu
 }
 
 std::vector<std::string> Manifest::GetDirectDependencies(const std::string& assetbundleName) const {
-    if (!manifest || !AssetBundleUtility::IsSafeBundleName(assetbundleName)) return {};
-    return SafeOnly(manifest->GetDirectDependencies(assetbundleName));
+    std::vector<std::string> deps;
+    ForEachDirectDependency(assetbundleName, [&](const std::string& d) { deps.push_back(d); });
+    return deps;
 }
 
 engine::Hash128 Manifest::GetAssetBundleHash(const std::string& name) const {

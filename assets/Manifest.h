@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/AssetBundleUtility.h"
 #include "engine/AssetBundle.h"
 
 namespace AssetBundles {
@@ -23,6 +24,16 @@ public:
     const std::vector<std::string>& GetAllAssetBundlesWithVariant() const;
     std::vector<std::string> GetAllDependencies(const std::string& assetbundleName) const;
     std::vector<std::string> GetDirectDependencies(const std::string& assetbundleName) const;
+    // Calls visit(const std::string&) for each direct dependency GetDirectDependencies lists, in
+    // order, read in place.
+    template <class Visit>
+    void ForEachDirectDependency(const std::string& assetbundleName, Visit&& visit) const {
+        if (!manifest || !AssetBundleUtility::IsSafeBundleName(assetbundleName)) return;
+        const std::vector<std::string>* direct = manifest->DirectDependenciesOf(assetbundleName);
+        if (!direct) return;
+        for (const std::string& d : *direct)
+            if (AssetBundleUtility::IsSafeBundleName(d)) visit(d);
+    }
     engine::Hash128 GetAssetBundleHash(const std::string& name) const;
 
     void SaveBytes(std::vector<uint8_t> bytes) { manifestBytes = std::move(bytes); }
