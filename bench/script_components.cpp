@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "tests/support/MemoryScriptSource.h"
 #include "tests/support/Testing.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -24,32 +25,16 @@ namespace {
 
 using namespace engine;
 
-class Modules : public LuaScriptSource {
-public:
-    std::map<std::string, std::string> byAsset;
-    bool MapAssetPath(const std::string& path, std::string& b, std::string& a) override {
-        if (!byAsset.count(path)) return false;
-        b = "lua.assetbundle";
-        a = path;
-        return true;
-    }
-    std::optional<std::string> CachedTextBytes(const std::string& a) override {
-        auto it = byAsset.find(a);
-        if (it == byAsset.end()) return std::nullopt;
-        return it->second;
-    }
-};
-
 struct World {
     engine::testing::ScopedEngine engine;
-    std::shared_ptr<Modules> modules = std::make_shared<Modules>();
+    std::shared_ptr<engine::testing::MemoryScriptSource> modules = std::make_shared<engine::testing::MemoryScriptSource>();
     World() {
         Debug::SetEcho(false);
         AppConst::ResetCopies();
         AppConst::LuaEncrypt = EncryptMode::NONE;
-        modules->byAsset["Lua/Busy.lua.bytes"] =
+        modules->texts["Lua/Busy.lua.bytes"] =
             "return { New = function() return { n = 0, Update = function(self) self.n = self.n + 1 end } end }";
-        modules->byAsset["Lua/Idle.lua.bytes"] = "return { New = function() return {} end }";
+        modules->texts["Lua/Idle.lua.bytes"] = "return { New = function() return {} end }";
         LuaScriptSource::Set(modules);
         XLuaManager::Instance();
     }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,24 +24,9 @@
 #include "scripting/LuaScriptSource.h"
 #include "scripting/XLuaManager.h"
 #include "support/FuzzEngine.h"
+#include "tests/support/MemoryScriptSource.h"
 
 namespace {
-
-class Modules : public LuaScriptSource {
-public:
-    std::map<std::string, std::string> texts;  // "Lua/<path>.lua.bytes" -> module text
-    bool MapAssetPath(const std::string& assetPath, std::string& bundle, std::string& asset) override {
-        if (!texts.count(assetPath)) return false;
-        bundle = "lua.assetbundle";
-        asset = assetPath;
-        return true;
-    }
-    std::optional<std::string> CachedTextBytes(const std::string& assetName) override {
-        auto it = texts.find(assetName);
-        if (it == texts.end()) return std::nullopt;
-        return it->second;
-    }
-};
 
 // A JSON value as a Lua expression (objects and arrays as tables, nesting cut at a few levels).
 std::string ToLua(const nlohmann::json& j, int depth = 0) {
@@ -65,7 +49,7 @@ std::string ToLua(const nlohmann::json& j, int depth = 0) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static auto modules = std::make_shared<Modules>();
+    static auto modules = std::make_shared<engine::testing::MemoryScriptSource>();
     static lua::Env* env = [] {
         engine::Debug::SetEcho(false);
         engine::Application::SetSystemLanguage("English");

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <openssl/evp.h>
@@ -23,21 +22,9 @@
 #include "scripting/ScriptCipher.h"
 #include "scripting/XLuaManager.h"
 #include "support/FuzzEngine.h"
+#include "tests/support/MemoryScriptSource.h"
 
 namespace {
-
-// The one module "Main" of the Lua bundle, in memory.
-class OneModule : public LuaScriptSource {
-public:
-    std::string bytes;
-    bool MapAssetPath(const std::string& assetPath, std::string& bundle, std::string& asset) override {
-        if (assetPath != "Lua/Main.lua.bytes") return false;
-        bundle = "lua.assetbundle";
-        asset = assetPath;
-        return true;
-    }
-    std::optional<std::string> CachedTextBytes(const std::string&) override { return bytes; }
-};
 
 std::string Sign(const std::string& data) {
     static EVP_PKEY* key = [] {
@@ -66,7 +53,7 @@ std::string Sign(const std::string& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzEngine();
-    static auto source = std::make_shared<OneModule>();
+    static auto source = std::make_shared<engine::testing::MemoryScriptSource>();  // the one module "Main"
     static XLuaManager* hosts[3] = {};
     static const EncryptMode kModes[3] = {EncryptMode::NONE, EncryptMode::XXTEA, EncryptMode::SIGNATURE};
     static const bool ready = [] {
@@ -92,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!body.empty() && body[0] == '\x1b') return 0;
         body = Sign(body) + body;
     }
-    source->bytes = body;
+    source->texts["Lua/Main.lua.bytes"] = body;
     AppConst::LuaEncrypt = kModes[m];
     lua::Env* env = hosts[m]->GetLuaEnv();
     try {
