@@ -77,20 +77,18 @@ void BM_StaticMethodThroughBinding(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticMethodThroughBinding);
 
-void BM_StaticMethodPlainCFunction(benchmark::State& state) {
+// The same loop calling a plain lua_CFunction.
+void StaticMethodPlain(benchmark::State& state, lua_CFunction mix) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
-    lua_register(env->state(), "PlainMix", &PlainMix);
+    lua_register(env->state(), "PlainMix", mix);
     RunLoop(*env, state, std::string("local f = PlainMix ") + kMixLoop);
 }
+
+void BM_StaticMethodPlainCFunction(benchmark::State& state) { StaticMethodPlain(state, &PlainMix); }
 BENCHMARK(BM_StaticMethodPlainCFunction);
 
-void BM_StaticMethodPlainCFunctionSameChecks(benchmark::State& state) {
-    engine::testing::ScopedEngine eng;
-    auto env = lua::Env::Create();
-    lua_register(env->state(), "PlainMix", &PlainMixSameChecks);
-    RunLoop(*env, state, std::string("local f = PlainMix ") + kMixLoop);
-}
+void BM_StaticMethodPlainCFunctionSameChecks(benchmark::State& state) { StaticMethodPlain(state, &PlainMixSameChecks); }
 BENCHMARK(BM_StaticMethodPlainCFunctionSameChecks);
 
 // ---------- "Update" from the host ----------
