@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The frames of one iteration, back to back.
 std::vector<uint8_t> Stream(int body, int frameCount) {
     std::vector<uint8_t> s;
@@ -117,8 +116,14 @@ void BM_HonestRecvLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(received);
 }
 
-}  // namespace
+// The cases every loop runs, so that each figure has its baselines beside it.
+void Bursts(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_TcpClientFrames)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRecvLoop)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HonestRecvLoop)->ArgNames({"bytes", "frames"})->Args({16, 20000})->Args({256, 20000})->Args({4096, 20000})->Args({16, 400})->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TcpClientFrames)->Apply(&Bursts);
+BENCHMARK(BM_PlainRecvLoop)->Apply(&Bursts);
+BENCHMARK(BM_HonestRecvLoop)->Apply(&Bursts);
+
+}  // namespace
