@@ -7,28 +7,30 @@ add_custom_command(OUTPUT ${_su}/gen/plain.lua
   DEPENDS ${CMAKE_SOURCE_DIR}/bench/startup/make_modules.py
   COMMENT "Start-up benchmark: 1,000 generated modules")
 add_custom_target(startup_bench_sources DEPENDS ${_su}/gen/plain.lua)
-glyph_lua_pack(startup_bench_lua MODE xxtea SOURCE_DIR ${_su}/gen/lua OUTPUT_DIR ${_su}/lua-xxtea/Assets/AssetsPackage)
-add_dependencies(startup_bench_lua startup_bench_sources)
-glyph_add_bundles(startup_bench_bundles SOURCE ${_su}/lua-xxtea DESCRIPTION ${CMAKE_SOURCE_DIR}/examples/game/bundles.json
-  OUTPUT ${_su}/xxtea/AssetBundles DEPENDS startup_bench_lua)
-add_custom_command(OUTPUT ${_su}/xxtea/Scenes/Launch.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/Launch.json ${_su}/xxtea/Scenes/Launch.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/config/AppConst.xxtea.asset
-          ${_su}/xxtea/Assets/AssetsPackage/Config/AppConst.asset
-  DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/Launch.json)
-# The same game with the modules as byte code (luapack's default with the launch configuration),
-# for a second figure of the start-up benchmark.
-glyph_lua_pack(startup_bench_lua_bc MODE xxtea SOURCE_DIR ${_su}/gen/lua OUTPUT_DIR ${_su}/lua-xxtea-bc/Assets/AssetsPackage
-  CONFIG ${CMAKE_SOURCE_DIR}/examples/game/config/AppConst.xxtea.asset)
-add_dependencies(startup_bench_lua_bc startup_bench_sources)
-glyph_add_bundles(startup_bench_bundles_bc SOURCE ${_su}/lua-xxtea-bc DESCRIPTION ${CMAKE_SOURCE_DIR}/examples/game/bundles.json
-  OUTPUT ${_su}/xxtea-bc/AssetBundles DEPENDS startup_bench_lua_bc)
-add_custom_command(OUTPUT ${_su}/xxtea-bc/Scenes/Launch.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/Launch.json ${_su}/xxtea-bc/Scenes/Launch.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/config/AppConst.xxtea.asset
-          ${_su}/xxtea-bc/Assets/AssetsPackage/Config/AppConst.asset
-  DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/Launch.json)
-add_custom_target(startup_bench_data DEPENDS ${_su}/xxtea/Scenes/Launch.json ${_su}/xxtea-bc/Scenes/Launch.json)
+# The game twice: xxtea with the modules as source text, xxtea-bc with them as byte code (luapack's
+# default with the launch configuration), for the start-up benchmark's second figure.
+set(_su_config ${CMAKE_SOURCE_DIR}/examples/game/config/AppConst.xxtea.asset)
+set(_su_games)
+foreach(_game xxtea xxtea-bc)
+  if(_game STREQUAL "xxtea")
+    set(_sfx "")
+    set(_pack)
+  else()
+    set(_sfx _bc)
+    set(_pack CONFIG ${_su_config})
+  endif()
+  glyph_lua_pack(startup_bench_lua${_sfx} MODE xxtea SOURCE_DIR ${_su}/gen/lua
+    OUTPUT_DIR ${_su}/lua-${_game}/Assets/AssetsPackage ${_pack})
+  add_dependencies(startup_bench_lua${_sfx} startup_bench_sources)
+  glyph_add_bundles(startup_bench_bundles${_sfx} SOURCE ${_su}/lua-${_game} DESCRIPTION ${CMAKE_SOURCE_DIR}/examples/game/bundles.json
+    OUTPUT ${_su}/${_game}/AssetBundles DEPENDS startup_bench_lua${_sfx})
+  add_custom_command(OUTPUT ${_su}/${_game}/Scenes/Launch.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/Launch.json ${_su}/${_game}/Scenes/Launch.json
+    COMMAND ${CMAKE_COMMAND} -E copy ${_su_config} ${_su}/${_game}/Assets/AssetsPackage/Config/AppConst.asset
+    DEPENDS ${CMAKE_SOURCE_DIR}/examples/game/Launch.json)
+  list(APPEND _su_games ${_su}/${_game}/Scenes/Launch.json)
+endforeach()
+add_custom_target(startup_bench_data DEPENDS ${_su_games})
 add_dependencies(startup_bench_data startup_bench_bundles startup_bench_bundles_bc)
 if(TARGET bench_lua_modules)
   add_dependencies(bench_lua_modules startup_bench_data)
