@@ -56,7 +56,11 @@ if [ $# -gt 0 ]; then
     targets="$targets $DIR/fuzz/fuzz_$n"
   done
 else
-  targets=$(ls "$DIR"/fuzz/fuzz_* | grep -v '\.' || true)
+  # The executables (a dot in the build folder's path must not hide them).
+  targets=""
+  for bin in "$DIR"/fuzz/fuzz_*; do
+    [ -f "$bin" ] && [ -x "$bin" ] && targets="$targets $bin"
+  done
 fi
 [ -n "$targets" ] || { echo "fuzz: no targets built in $DIR/fuzz"; exit 1; }
 count=$(echo $targets | wc -w)
