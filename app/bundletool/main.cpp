@@ -35,19 +35,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "assets/AssetBundleConfig.h"
 #include "assets/AssetBundleUtility.h"
 #include "engine/AssetBundle.h"
-#include "BundleTool.h"
-#include "engine/JsonData.h"
 #include "engine/Log.h"
-#include "engine/Texture.h"
 #include "core/GameUtility.h"
 #include "launch/PatchManifest.h"
 #include "launch/ResourceInstall.h"
 #include "host/HostModules.h"
+#include "BundleTool.h"
 
 namespace fs = std::filesystem;
 using AssetBundles::AssetBundleConfig;

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
         for (const auto& src : sources) {
             if (!fs::is_directory(src)) {
                 std::cerr << "luapack: not a folder: " << src << "\n";
-                        return 1;
+                return 1;
             }
             for (const auto& e : fs::recursive_directory_iterator(src)) {
                 if (!e.is_regular_file() || e.path().extension() != ".lua") continue;
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
                     std::string chunk;
                     if (!compiler.Compile(data, rel, chunk, why)) {
                         std::cerr << "luapack: cannot compile " << e.path().string() << ": " << why << "\n";
-                            return 1;
+                        return 1;
                     }
                     data = std::move(chunk);
                 }
