@@ -60,10 +60,8 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     void DrainUnrefs();
     // lua_pcall with the stack-trace handler; on failure converts the error and throws.
     // The function and its arguments are on the stack; nresults is a count (not LUA_MULTRET).
+    // Made under a CallScope, which counts the call as Lua running.
     void PCall(int nargs, int nresults);
-    // The same with the stack-trace handler already pushed at handlerIdx, just below the function; on
-    // success the results sit above the handler, which stays.
-    void PCallWithHandler(int handlerIdx, int nargs, int nresults);
     static void PushTraceHandler(lua_State* L) { lua_pushcfunction(L, TraceHandler); }
     // The failure of a protected call whose stack-trace handler sits at handlerIdx (status from
     // lua_pcall): drops the handler, converts the error on top and throws.

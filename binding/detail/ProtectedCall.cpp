@@ -124,16 +124,8 @@ void EnvCore::PCall(int nargs, int nresults) {
     int handlerIdx = lua_gettop(L) - nargs;
     PushTraceHandler(L);
     lua_insert(L, handlerIdx);
-    PCallWithHandler(handlerIdx, nargs, nresults);
+    if (int status = lua_pcall(L, nargs, nresults, handlerIdx); status != LUA_OK) FailCall(handlerIdx, status);
     lua_remove(L, handlerIdx);
-}
-
-void EnvCore::PCallWithHandler(int handlerIdx, int nargs, int nresults) {
-    StackGuard guard(L, StackGuard::Top{handlerIdx + 1 + nargs}, nresults - nargs - 1);  // the function is just above the handler
-    ++depth;
-    int status = lua_pcall(L, nargs, nresults, handlerIdx);
-    --depth;
-    if (status != LUA_OK) FailCall(handlerIdx, status);
 }
 
 void EnvCore::FailCall(int handlerIdx, int status) {
