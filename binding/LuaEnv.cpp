@@ -78,10 +78,7 @@ std::unique_ptr<Env> Env::Create() {
 Env::~Env() {
     // Destroyed by its own running Lua code (a script destroying its host): the state stays open
     // until the outermost call returns, and closes when that call lets go of the machinery.
-    if (!Dispose() && core_) {
-        core_->closeWhenReleased = true;
-        core_->selfHold = core_;
-    }
+    if (!Dispose() && core_) core_->selfHold = core_;
 }
 
 int Env::Searcher(lua_State* L) {
@@ -197,13 +194,7 @@ void Env::FullGc() {
 bool Env::Dispose() {
     if (!alive()) return true;
     if (core_->depth > 0) return false;
-    core_->alive = false;
-    lua_close(core_->L);
-    core_->L = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(core_->unrefMu);
-        core_->pendingUnrefs.clear();
-    }
+    core_->CloseState();
     return true;
 }
 

@@ -38,7 +38,6 @@ int TraceHandler(lua_State* L);
 // State shared by an environment and every reference made from it. References hold it, so they
 // can always ask whether the environment is still alive; once it is disposed they do nothing.
 struct EnvCore : std::enable_shared_from_this<EnvCore> {
-    ~EnvCore();
     lua_State* L = nullptr;
     std::atomic<bool> alive{false};
     int depth = 0;  // host-initiated Lua calls in progress
@@ -48,9 +47,8 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // so that a require still works after the Env went from under its own running Lua code.
     std::vector<std::function<std::optional<std::string>(std::string&)>> loaders;
     const char* chunkMode = "bt";
-    // Set when the Env is destroyed while its Lua code runs: the state closes when the outermost
-    // call in progress ends (CallScope), and the machinery holds itself until then.
-    bool closeWhenReleased = false;
+    // Set when the Env is destroyed while its Lua code runs: the machinery holds itself until the
+    // outermost call in progress ends (CallScope), which closes the state.
     std::shared_ptr<EnvCore> selfHold;
 
     std::mutex unrefMu;
@@ -73,6 +71,9 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     void ProtectedSet();
     // Turns the error value on top of the stack into a thrown exception (never returns).
     [[noreturn]] void ThrowError(int status);
+    // Closes the state (once): the environment is no longer alive, queued reference slots are
+    // dropped with it.
+    void CloseState();
     // Closes the state of an Env destroyed while its Lua code ran, and lets go of the machinery's
     // hold on itself (which may be its last: nothing of it is used afterwards).
     void CloseLeftState();
@@ -88,7 +89,7 @@ class CallScope {
 public:
     explicit CallScope(EnvCore& core) : core_(core) { ++core_.depth; }
     ~CallScope() {
-        if (--core_.depth == 0 && core_.closeWhenReleased) core_.CloseLeftState();
+        if (--core_.depth == 0 && core_.selfHold) core_.CloseLeftState();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;

@@ -52,24 +52,18 @@ void EnvCore::ProtectedSet() {
     PCall(3, 0);
 }
 
-EnvCore::~EnvCore() {
-    if (closeWhenReleased && L) {
-        alive = false;
-        lua_close(L);
-        L = nullptr;
-    }
+void EnvCore::CloseState() {
+    if (!L) return;
+    alive = false;
+    lua_close(L);
+    L = nullptr;
+    std::lock_guard<std::mutex> lock(unrefMu);
+    pendingUnrefs.clear();
 }
 
 void EnvCore::CloseLeftState() {
     std::shared_ptr<EnvCore> last = std::move(selfHold);  // goes at the end, perhaps with this
-    closeWhenReleased = false;
-    if (L) {
-        alive = false;
-        lua_close(L);
-        L = nullptr;
-        std::lock_guard<std::mutex> lock(unrefMu);
-        pendingUnrefs.clear();
-    }
+    CloseState();
 }
 
 bool IsLuaUnwind() {
