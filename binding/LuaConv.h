@@ -56,46 +56,39 @@ struct Conv<bool> {
 // float such as 3.0 counts as 3); anything else does not fit, and the call is refused.
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    // What Describe tells, without putting its text together.
-    static bool Check(lua_State* L, int i) {
-        const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
-        const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-        long double v;
-        if (lua_isinteger(L, i)) {
-            v = static_cast<long double>(lua_tointeger(L, i));
-        } else {
-            if (lua_type(L, i) != LUA_TNUMBER) return false;
-            const lua_Number d = lua_tonumber(L, i);
-            if (!std::isfinite(d) || std::floor(d) != d) return false;
-            v = static_cast<long double>(d);
-        }
-        return v >= lo && v <= hi;
-    }
+    static bool Check(lua_State* L, int i) { return FitOf(L, i) == Fit::Fits; }
     static T Get(lua_State* L, int i) {
         if (lua_isinteger(L, i)) return static_cast<T>(lua_tointeger(L, i));
         return static_cast<T>(static_cast<long double>(lua_tonumber(L, i)));
     }
     // Empty when the value fits, else why not.
     static std::string Describe(lua_State* L, int i) {
-        if (lua_type(L, i) != LUA_TNUMBER) return std::string("a ") + luaL_typename(L, i) + " is not a number";
+        const Fit fit = FitOf(L, i);
+        if (fit == Fit::Fits) return {};
+        if (fit == Fit::NotNumber) return std::string("a ") + luaL_typename(L, i) + " is not a number";
+        std::string text = lua_isinteger(L, i) ? std::to_string(lua_tointeger(L, i)) : std::to_string(lua_tonumber(L, i));
+        if (fit == Fit::NotIntegral) return text + " is not an integer";
+        return text + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " + (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
+    }
+    static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
+
+private:
+    // The one test behind Check and Describe (Check asks it on every call, without any text).
+    enum class Fit { Fits, NotNumber, NotIntegral, OutOfRange };
+    static Fit FitOf(lua_State* L, int i) {
         const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
         const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
         long double v;
-        std::string text;
         if (lua_isinteger(L, i)) {
             v = static_cast<long double>(lua_tointeger(L, i));
-            text = std::to_string(lua_tointeger(L, i));
         } else {
+            if (lua_type(L, i) != LUA_TNUMBER) return Fit::NotNumber;
             const lua_Number d = lua_tonumber(L, i);
-            text = std::to_string(d);
-            if (!std::isfinite(d) || std::floor(d) != d) return text + " is not an integer";
+            if (!std::isfinite(d) || std::floor(d) != d) return Fit::NotIntegral;
             v = static_cast<long double>(d);
         }
-        if (v < lo || v > hi)
-            return text + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " + (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
-        return {};
+        return v >= lo && v <= hi ? Fit::Fits : Fit::OutOfRange;
     }
-    static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
 };
 
 template <class T>
