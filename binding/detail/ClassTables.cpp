@@ -101,6 +101,13 @@ void BuildInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     lua_rawsetp(L, LUA_REGISTRYINDEX, cls);
 }
 
+// Whether the instance metatable of cls is in the registry already.
+bool HasInstanceMetatable(lua_State* L, const ClassInfo* cls) {
+    const bool made = lua_rawgetp(L, LUA_REGISTRYINDEX, cls) == LUA_TTABLE;
+    lua_pop(L, 1);
+    return made;
+}
+
 // Fills the class table at ct: static members, enumeration values, __type and its metatable.
 void FillClassTable(lua_State* L, const ClassInfo* cls, int ct) {
     StackGuard guard(L);
@@ -225,10 +232,7 @@ void PushNode(lua_State* L, const Node* node, bool lazy) {
     const int t = lua_gettop(L);
     if (node->cls) {
         FillClassTable(L, node->cls, t);
-        lua_rawgetp(L, LUA_REGISTRYINDEX, node->cls);
-        const bool hasMetatable = lua_istable(L, -1);
-        lua_pop(L, 1);
-        if (!hasMetatable) BuildInstanceMetatable(L, node->cls);
+        if (!HasInstanceMetatable(L, node->cls)) BuildInstanceMetatable(L, node->cls);
         lazy = false;
     }
     if (!lazy) {
@@ -266,9 +270,7 @@ void PushClassRoot(lua_State* L) {
 
 bool EnsureInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     StackGuard guard(L);
-    const bool made = lua_rawgetp(L, LUA_REGISTRYINDEX, cls) == LUA_TTABLE;
-    lua_pop(L, 1);
-    if (made) return true;
+    if (HasInstanceMetatable(L, cls)) return true;
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kLayoutKey);
     const auto* layout = static_cast<const Registry::Layout*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
