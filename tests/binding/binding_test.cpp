@@ -5,6 +5,7 @@
 #include "tests/support/LuaTest.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <thread>
 
@@ -94,7 +95,14 @@ namespace {
 
 class Binding : public glyph_test::LuaTest {
 protected:
-
+    struct Refusal { const char* code; const char* error; };
+    // Each text fails with an error that contains its error text.
+    void ExpectRefused(std::initializer_list<Refusal> refused) {
+        for (const Refusal& c : refused) {
+            std::string e = Fails(c.code);
+            EXPECT_NE(e.find(c.error), std::string::npos) << c.code << ": " << e;
+        }
+    }
 };
 
 TEST_F(Binding, MembersByExactNameOnly) {
@@ -115,23 +123,20 @@ TEST_F(Binding, MembersByExactNameOnly) {
     EXPECT_EQ(Counter::lastNote, "hi");
     EXPECT_EQ(env->GetGlobal<int>("s"), 6);
 
-    struct Case { const char* code; const char* error; };
-    for (const Case& c : std::vector<Case>{
-             {"c:twice()", "no member 'twice'"},
-             {"c:Twise()", "no member 'Twise'"},
-             {"local x = c.Value", "no member 'Value'"},
-             {"c.valeu = 1", "no member 'valeu'"},
-             {"CS.Test.Counter.note('x')", "no static member 'note'"},
-             {"c.limit = 3", "read-only"},
-             {"CS.Test.Counter.created = 3", "read-only"},
-             {"c:Add({})", "invalid arguments to Test.Counter.Add"},
-             {"c:Add(1, 2)", "invalid arguments to Test.Counter.Add"},
-             {"CS.Test.Counter.Twice()", "no static member 'Twice'"},
-             {"c.Twice()", "invalid arguments to Test.Counter.Twice"},
-             {"local f = CS.GameUtility.InitScreenMatchMode", "no static member 'InitScreenMatchMode'"},
-         }) {
-        EXPECT_NE(Fails(c.code).find(c.error), std::string::npos) << c.code;
-    }
+    ExpectRefused({
+        {"c:twice()", "no member 'twice'"},
+        {"c:Twise()", "no member 'Twise'"},
+        {"local x = c.Value", "no member 'Value'"},
+        {"c.valeu = 1", "no member 'valeu'"},
+        {"CS.Test.Counter.note('x')", "no static member 'note'"},
+        {"c.limit = 3", "read-only"},
+        {"CS.Test.Counter.created = 3", "read-only"},
+        {"c:Add({})", "invalid arguments to Test.Counter.Add"},
+        {"c:Add(1, 2)", "invalid arguments to Test.Counter.Add"},
+        {"CS.Test.Counter.Twice()", "no static member 'Twice'"},
+        {"c.Twice()", "invalid arguments to Test.Counter.Twice"},
+        {"local f = CS.GameUtility.InitScreenMatchMode", "no static member 'InitScreenMatchMode'"},
+    });
 }
 
 TEST_F(Binding, OmittedArgumentsAndOutParameters) {
@@ -404,19 +409,14 @@ TEST_F(Binding, ExtraArgumentsAreRefusedWithOneOverloadOrMany) {
 TEST_F(Binding, OneOverloadMembersRefuseWhatTheDispatchRefuses) {
     env->DoString("m = CS.Test.Counter.Mix(2, 3)");
     EXPECT_EQ(env->GetGlobal<double>("m"), 4.0);
-    struct Case { const char* code; const char* error; };
-    const Case refused[] = {
+    ExpectRefused({
         {"CS.Test.Counter.Mix('2', 3)", "(argument #1: a string does not fit)"},  // no numeric strings
         {"CS.Test.Counter.Mix(2)", "(argument #2: missing)"},
         {"CS.Test.Counter.Mix(2, 3, 4)", "(argument #3 is one too many: it takes 2)"},
         {"CS.Test.Counter.Mix(2, {})", "(argument #2: a table does not fit)"},
         {"CS.Test.Counter.Twice(CS.Test.Counter())", "no static member 'Twice'"},
         {"local c = CS.Test.Counter() c.Twice({})", "invalid arguments to Test.Counter.Twice"},
-    };
-    for (const Case& c : refused) {
-        std::string e = Fails(c.code);
-        EXPECT_NE(e.find(c.error), std::string::npos) << c.code << ": " << e;
-    }
+    });
 
     env->DoString("take = CS.Test.LateBound.Take n = take(1)");  // the member as it is now: one overload
     EXPECT_EQ(env->GetGlobal<std::string>("n"), "number");
@@ -430,18 +430,13 @@ TEST_F(Binding, OneOverloadMembersRefuseWhatTheDispatchRefuses) {
 }
 
 TEST_F(Binding, IntegerParametersTakeOnlyIntegralNumbersThatFit) {
-    struct Case { const char* code; const char* error; };
-    const Case refused[] = {
+    ExpectRefused({
         {"CS.Test.Counter():Add(4294967297)", "argument #2: 4294967297 does not fit a 32-bit signed integer"},
         {"CS.Test.Counter():Add(2.5)", "is not an integer"},
         {"CS.Test.Counter():Add(0/0)", "is not an integer"},
         {"CS.Test.Counter():Add(1e300)", "does not fit a 32-bit signed integer"},
         {"CS.Test.Counter.Sum({1, 2.5})", "invalid arguments to Test.Counter.Sum"},
-    };
-    for (const Case& c : refused) {
-        std::string e = Fails(c.code);
-        EXPECT_NE(e.find(c.error), std::string::npos) << c.code << ": " << e;
-    }
+    });
     env->DoString("local c = CS.Test.Counter() c:Add(3.0) c:Add(-2147483648) c:Add(2147483647) v = c.value");
     EXPECT_EQ(env->GetGlobal<int64_t>("v"), 2);
 }
