@@ -31,6 +31,16 @@ public:
     std::shared_ptr<engine::AssetBundle> bundle;
 };
 
+// The Lua host started with its modules from source, and code run in its environment.
+lua::Env& StartFrom(const std::shared_ptr<BundleSource>& source, const char* code) {
+    LuaScriptSource::Set(source);
+    XLuaManager* host = XLuaManager::Instance();
+    host->OnInit();
+    host->StartGame();
+    host->SafeDoString(code);
+    return *host->GetLuaEnv();
+}
+
 TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
     struct Case { const char* mode; EncryptMode encrypt; };
     for (Case c : {Case{"none", EncryptMode::NONE}, Case{"xxtea", EncryptMode::XXTEA}, Case{"signature", EncryptMode::SIGNATURE}}) {
@@ -42,12 +52,7 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
         auto source = std::make_shared<BundleSource>(c.mode);
         ASSERT_TRUE(source->bundle);
         ASSERT_TRUE(source->cache.count("Lua/Main.lua.bytes"));
-        LuaScriptSource::Set(source);
-        XLuaManager* host = XLuaManager::Instance();
-        host->OnInit();
-        host->StartGame();
-        host->SafeDoString("w = require('Game.Words') name = w.name empty = require('Game.Empty')");
-        lua::Env& env = *host->GetLuaEnv();
+        lua::Env& env = StartFrom(source, "w = require('Game.Words') name = w.name empty = require('Game.Empty')");
         EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
         EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua");
         EXPECT_TRUE(env.GetGlobal<bool>("empty")) << "an empty module loads";
@@ -62,7 +67,7 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
         // the environment was built, stays until the next build).
         if (c.encrypt == EncryptMode::XXTEA) {
             AppConst::LuaEncrypt = EncryptMode::NONE;
-            host->SafeDoString("package.loaded['Game.Words'] = nil ok = pcall(require, 'Game.Words')");
+            XLuaManager::Instance()->SafeDoString("package.loaded['Game.Words'] = nil ok = pcall(require, 'Game.Words')");
             EXPECT_FALSE(env.GetGlobal<bool>("ok"));
         }
         LuaScriptSource::Set(nullptr);
@@ -93,12 +98,7 @@ TEST(LuaBundles, ByteCodeRunsFromThePackagedFolderOrWhenSigned) {
         if (c.encrypt == EncryptMode::XXTEA) main = script_cipher::XxteaDecrypt(main, AppConst::xxteakey).value_or("");
         if (c.encrypt == EncryptMode::SIGNATURE) main = main.substr(128);
         ASSERT_EQ(main.rfind("\x1bLua", 0), 0u) << "luapack wrote byte code";
-        LuaScriptSource::Set(source);
-        XLuaManager* host = XLuaManager::Instance();
-        host->OnInit();
-        host->StartGame();
-        host->SafeDoString("w = require('Game.Words') name, line = w.name, w.line empty = require('Game.Empty')");
-        lua::Env& env = *host->GetLuaEnv();
+        lua::Env& env = StartFrom(source, "w = require('Game.Words') name, line = w.name, w.line empty = require('Game.Empty')");
         if (c.runs) {
             EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
             EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua") << "the chunk name of the source";
