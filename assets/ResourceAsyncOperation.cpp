@@ -180,7 +180,6 @@ void AssetBundleAsyncLoader::Init(const std::string& name, const std::vector<std
             if (!mgr->IsAssetBundleLoaded(d)) waitingList.push_back(d);
     arrived_.assign(waitingList.size(), 0);
     waitingLeft_ = static_cast<int>(waitingList.size());
-    waitingCount = waitingLeft_;
 }
 
 void AssetBundleAsyncLoader::Arrive(size_t i) {
@@ -224,8 +223,9 @@ std::vector<std::string> AssetBundleAsyncLoader::waiting() const {
 }
 
 float AssetBundleAsyncLoader::Progress() const {
-    if (isOver || waitingCount <= 0) return 1.0f;
-    return static_cast<float>(waitingCount - waitingLeft_) / static_cast<float>(waitingCount);
+    if (isOver || waitingList.empty()) return 1.0f;
+    const int all = static_cast<int>(waitingList.size());
+    return static_cast<float>(all - waitingLeft_) / static_cast<float>(all);
 }
 
 void AssetBundleAsyncLoader::Dispose() {
@@ -239,7 +239,6 @@ void AssetBundleAsyncLoader::Release() {
     waitingLeft_ = 0;
     assetbundleName_.clear();
     assetbundle_.reset();
-    waitingCount = 0;
     disposePending_ = false;
     Recycle(this);
 }

@@ -181,7 +181,6 @@ private:
     std::vector<std::string> waitingList;
     std::vector<char> arrived_;
     int waitingLeft_ = 0;
-    int waitingCount = 0;
     bool isOver = false;
     int sequence_;
     // A long list is not walked every frame: after the first pass only the bundles that entered
