@@ -172,7 +172,6 @@ void NetworkBase::UpdatePacket() {
     // Those beyond the pool's cap would be freed here and made anew on the receive thread.
     StreamBufferPool::RecycleBuffers(list, &mNotPooled);
     mSpareBodies.Keep(mNotPooled);
-    list.clear();
     if (mTempMsgList.capacity() < list.capacity()) mTempMsgList.swap(list);
 }
 
