@@ -229,6 +229,14 @@ void WebRequest::ReadLocal() {
     // and checked first, so that a file refused by it is not read further.
     constexpr uint64_t kWholeRead = 64 * 1024;
     const bool whole = static_cast<uint64_t>(st.st_size) <= kWholeRead;
+    // A file the head check refuses ends the request with no bytes kept.
+    auto refusedByHead = [&](const uint8_t* head, size_t n) {
+        std::string refused = headCheck_(head, n, static_cast<uint64_t>(st.st_size));
+        if (refused.empty()) return false;
+        body_.clear();
+        Finish(Result::DataProcessingError, refused);
+        return true;
+    };
     if (headCheck_ && !whole) {
         std::vector<uint8_t> head(std::min<uint64_t>(headLength_, static_cast<uint64_t>(st.st_size)));
         size_t n = 0;
@@ -238,10 +246,8 @@ void WebRequest::ReadLocal() {
             if (r <= 0) break;
             n += static_cast<size_t>(r);
         }
-        std::string refused = headCheck_(head.data(), n, static_cast<uint64_t>(st.st_size));
-        if (!refused.empty()) {
+        if (refusedByHead(head.data(), n)) {
             ::close(fd);
-            Finish(Result::DataProcessingError, refused);
             return;
         }
     }
@@ -263,14 +269,7 @@ void WebRequest::ReadLocal() {
     }
     int readErr = errno;
     ::close(fd);
-    if (headCheck_ && whole) {
-        std::string refused = headCheck_(body_.data(), std::min(headLength_, got), static_cast<uint64_t>(st.st_size));
-        if (!refused.empty()) {
-            body_.clear();
-            Finish(Result::DataProcessingError, refused);
-            return;
-        }
-    }
+    if (headCheck_ && whole && refusedByHead(body_.data(), std::min(headLength_, got))) return;
     if (got < body_.size()) {
         body_.clear();
         Finish(Result::ConnectionError, std::string("Cannot read file: ") + std::strerror(readErr));
