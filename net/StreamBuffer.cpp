@@ -372,7 +372,7 @@ void StreamBufferPool::TakePooledBuffers(const std::vector<int>& lengths, std::v
     ShortLock lock(p.bufferLock);
     ArrayQueue* queue = nullptr;  // of the length before: bodies mostly share one
     for (size_t i = 0; i < lengths.size() && p.bufferCount > 0; ++i) {
-        if (!queue || i == 0 || lengths[i] != lengths[i - 1]) queue = &p.bufferPool[lengths[i]];
+        if (!queue || lengths[i] != lengths[i - 1]) queue = &p.bufferPool[lengths[i]];
         auto& q = *queue;
         if (q.empty() || out[first + i]) continue;
         out[first + i] = std::move(q.front());
