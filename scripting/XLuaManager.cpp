@@ -69,11 +69,30 @@ std::string ModuleAssetPath(const std::string& modulePath) {
 // byte code, whatever follows.
 bool IsBinaryChunk(const std::string& bytes) { return !bytes.empty() && bytes[0] == '\x1b'; }
 
-// Whether the module at modulePath comes from a bundle of the packaged data folder.
-bool FromPackagedBundle(const std::string& modulePath) {
+// The bytes of a module from the Lua bundle's cached assets (deciphered in XXTEA mode), and the
+// name of the bundle they come from.
+std::optional<std::string> LoadModule(std::string& filepath, std::string& bundleName) {
+    filepath = ModulePath(filepath);
+    std::string assetPath = ModuleAssetPath(filepath);
     LuaScriptSource& source = LuaScriptSource::Current();
-    std::string bundleName, assetName;
-    return source.MapAssetPath(ModuleAssetPath(modulePath), bundleName, assetName) && source.IsPackagedBundle(bundleName);
+    std::string assetName;
+    if (!source.MapAssetPath(assetPath, bundleName, assetName)) {
+        Logger::LogError("MapAssetPath failed : " + assetPath);
+        return std::nullopt;
+    }
+    // The cached bytes are read in place: deciphering makes the module's one copy.
+    auto cached = source.CachedTextView(assetName);
+    if (!cached) {
+        Logger::LogError("Load lua script failed : " + assetPath + ", You should preload lua assetbundle first!!!");
+        return std::nullopt;
+    }
+    if (AppConst::LuaEncrypt == EncryptMode::XXTEA) {
+        auto plain = script_cipher::XxteaDecrypt(cached->bytes, AppConst::xxteakey);
+        // The module is still "not found" for the runtime; this line says why.
+        if (!plain) Logger::LogError("Load lua script failed : " + assetPath + " failed its XXTEA check (damaged or enciphered under another key)");
+        return plain;
+    }
+    return std::string(cached->bytes);
 }
 
 std::optional<std::string> ReadDevFile(const char* folder, std::string& filepath) {
@@ -139,8 +158,9 @@ void XLuaManager::InitLuaEnv() {
         // crafted precompiled chunk can corrupt the interpreter: such modules load as source text
         // only. Byte code loads from the bundles shipped with the host.
         luaEnv->AddLoader([](std::string& filepath) -> std::optional<std::string> {
-            auto bytes = CustomLoader(filepath);
-            if (bytes && IsBinaryChunk(*bytes) && !FromPackagedBundle(filepath))
+            std::string bundleName;
+            auto bytes = LoadModule(filepath, bundleName);
+            if (bytes && IsBinaryChunk(*bytes) && !LuaScriptSource::Current().IsPackagedBundle(bundleName))
                 throw lua::ScriptError(filepath + ": attempt to load a binary chunk from a bundle of the writable folder;"
                                                   " unsigned modules from there load as source text only");
             return bytes;
@@ -150,27 +170,8 @@ void XLuaManager::InitLuaEnv() {
 }
 
 std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
-    filepath = ModulePath(filepath);
-    std::string assetPath = ModuleAssetPath(filepath);
-    LuaScriptSource& source = LuaScriptSource::Current();
-    std::string bundleName, assetName;
-    if (!source.MapAssetPath(assetPath, bundleName, assetName)) {
-        Logger::LogError("MapAssetPath failed : " + assetPath);
-        return std::nullopt;
-    }
-    // The cached bytes are read in place: deciphering makes the module's one copy.
-    auto cached = source.CachedTextView(assetName);
-    if (!cached) {
-        Logger::LogError("Load lua script failed : " + assetPath + ", You should preload lua assetbundle first!!!");
-        return std::nullopt;
-    }
-    if (AppConst::LuaEncrypt == EncryptMode::XXTEA) {
-        auto plain = script_cipher::XxteaDecrypt(cached->bytes, AppConst::xxteakey);
-        // The module is still "not found" for the runtime; this line says why.
-        if (!plain) Logger::LogError("Load lua script failed : " + assetPath + " failed its XXTEA check (damaged or enciphered under another key)");
-        return plain;
-    }
-    return std::string(cached->bytes);
+    std::string bundleName;
+    return LoadModule(filepath, bundleName);
 }
 
 std::optional<std::string> XLuaManager::OtherLuaScriptsLoader(std::string& filepath) { return ReadDevFile(otherProfilesFolder, filepath); }
