@@ -16,9 +16,9 @@ public:
         return AssetBundles::AssetBundleManager::Instance()->MapAssetPath(assetPath, b, a);
     }
     std::optional<std::string> CachedTextBytes(const std::string& assetName) override {
-        auto text = std::dynamic_pointer_cast<engine::TextAsset>(AssetBundles::AssetBundleManager::Instance()->GetAssetCache(assetName));
-        if (!text) return std::nullopt;
-        return std::string(text->bytes().begin(), text->bytes().end());
+        auto cached = CachedTextView(assetName);
+        if (!cached) return std::nullopt;
+        return std::string(cached->bytes);
     }
     bool IsPackagedBundle(const std::string& assetbundleName) override {
         return AssetBundles::AssetBundleManager::Instance()->IsPackagedAssetBundle(assetbundleName);
