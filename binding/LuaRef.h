@@ -65,11 +65,11 @@ public:
     template <class T, class K>
     T Get(const K& key) const {
         detail::EnvCore* core = detail::CoreForCall(*this, "table read");
-        if (!core || type() != LUA_TTABLE) return T{};
+        if (!core) return T{};
         detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
-        Push(L);
+        if (!PushTable(L)) return T{};
         PushKey(L, key);
         core->ProtectedGet();
         T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
@@ -79,11 +79,11 @@ public:
     template <class K, class V>
     void Set(const K& key, const V& value) const {
         detail::EnvCore* core = detail::CoreForCall(*this, "table write");
-        if (!core || type() != LUA_TTABLE) return;
+        if (!core) return;
         detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
-        Push(L);
+        if (!PushTable(L)) return;
         PushKey(L, key);
         Conv<std::decay_t<V>>::Push(L, value);
         core->ProtectedSet();
@@ -92,11 +92,11 @@ public:
     template <class K>
     int TypeOf(const K& key) const {
         detail::EnvCore* core = detail::CoreForCall(*this, "table read");
-        if (!core || type() != LUA_TTABLE) return LUA_TNONE;
+        if (!core) return LUA_TNONE;
         detail::CallScope scope(*core);
         lua_State* L = core->L;
         StackGuard guard(L);
-        Push(L);
+        if (!PushTable(L)) return LUA_TNONE;
         PushKey(L, key);
         core->ProtectedGet();
         int t = lua_type(L, -1);
@@ -107,6 +107,14 @@ public:
     bool Has(const K& key) const { return TypeOf(key) > LUA_TNIL; }
 
 private:
+    // Pushes the referenced value when it is a table (the environment checked by CoreForCall);
+    // else pushes nothing and answers false.
+    bool PushTable(lua_State* L) const {
+        PushUnchecked(L);
+        if (lua_type(L, -1) == LUA_TTABLE) return true;
+        lua_pop(L, 1);
+        return false;
+    }
     static void PushKey(lua_State* L, const char* k) { lua_pushstring(L, k); }
     static void PushKey(lua_State* L, const std::string& k) { lua_pushlstring(L, k.data(), k.size()); }
     template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
