@@ -5,7 +5,7 @@ PKGS="build-essential cmake ninja-build pkg-config git
 liblua5.3-dev lua5.3 lua-lpeg-dev python3
 libssl-dev openssl libcurl4-openssl-dev libpng-dev zlib1g-dev libdeflate-dev nlohmann-json3-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-clang libclang-rt-14-dev wamerican ccache valgrind
+clang libclang-rt-14-dev lld wamerican ccache valgrind
 chromium chromium-driver"
 missing=""
 for p in $PKGS; do
