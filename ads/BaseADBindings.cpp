@@ -8,6 +8,7 @@
 #include "engine/Texture.h"
 #include "binding/EnumInOrder.h"
 #include "binding/LuaEnv.h"
+#include "ads/AdsModule.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Script access to the analytics facade: all of its operations, static.
 #include "ads/EventAnalyze.h"
 #include "binding/LuaEnv.h"
+#include "ads/AdsModule.h"
 
 void BindEventAnalyzeClasses() {
     lua::Class<EventAnalyze>("EventAnalyze")

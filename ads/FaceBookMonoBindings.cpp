@@ -2,6 +2,7 @@
 // scripts send its events through the analytics facade.
 #include "ads/FaceBookMono.h"
 #include "binding/LuaEnv.h"
+#include "ads/AdsModule.h"
 
 void BindFaceBookMonoClasses() {
     lua::Class<FaceBookMono>("FaceBookMono").Base<engine::MonoBehaviour>().Singleton();

@@ -1,6 +1,7 @@
 // Script access to the analytics component: its gate and the remote configuration.
 #include "ads/FireBaseMono.h"
 #include "binding/LuaEnv.h"
+#include "ads/AdsModule.h"
 
 void BindFireBaseMonoClasses() {
     lua::Class<FireBaseMono>("FireBaseMono")

@@ -1,6 +1,7 @@
 // Script access to the ads start-up: its flag and callback, and the consent helpers.
 #include "ads/GoogleMobileAdsMono.h"
 #include "binding/LuaEnv.h"
+#include "ads/AdsModule.h"
 
 void BindGoogleMobileAdsMonoClasses() {
     lua::Class<GoogleMobileAdsMono>("GoogleMobileAdsMono")

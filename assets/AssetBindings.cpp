@@ -10,6 +10,7 @@
 #include "engine/AssetBundle.h"
 #include "engine/SpriteAtlas.h"
 #include "binding/LuaEnv.h"
+#include "assets/AssetsModule.h"
 
 namespace AssetBundles {
 namespace {
@@ -269,7 +270,7 @@ static void BindAssetBundleManagerClass() {
         .Property("IsProsessRunning", &M::IsProsessRunning);
 }
 
-void BindAssetsClasses() {
+void BindAssetClasses() {
     BindHash128Class();
     BindTextAssetClass();
     BindSpriteAtlasClass();

@@ -1,8 +1,3 @@
 #include "assets/AssetsModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindAssetsClasses();
-
-void BindAssets() {
-    BindAssetsClasses();
-}
+void BindAssets() { GLYPH_ASSETS_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -33,4 +33,23 @@ function(glyph_module folder)
   endif()
   target_include_directories(${_name} PUBLIC ${_root})
   target_link_libraries(${_name} PUBLIC ${M_DEPS} ${M_LIBS} PRIVATE ${M_PRIVATE_DEPS} ${M_PRIVATE_LIBS})
+  # What the layering tests check against docs/architecture.md and the host's list
+  # (tests/host/module.cmake): every module target, its folder and the module targets it uses.
+  set_property(GLOBAL APPEND PROPERTY GLYPH_MODULE_TARGETS ${_name})
+  set_property(GLOBAL PROPERTY GLYPH_MODULE_FOLDER_${_name} ${folder})
+  set_property(GLOBAL PROPERTY GLYPH_MODULE_USES_${_name} ${M_DEPS} ${M_PRIVATE_DEPS})
+endfunction()
+
+# "target:folder:use,use|..." of every module target, for a compile definition.
+function(glyph_module_table out)
+  get_property(_targets GLOBAL PROPERTY GLYPH_MODULE_TARGETS)
+  set(_rows)
+  foreach(_t ${_targets})
+    get_property(_folder GLOBAL PROPERTY GLYPH_MODULE_FOLDER_${_t})
+    get_property(_uses GLOBAL PROPERTY GLYPH_MODULE_USES_${_t})
+    list(JOIN _uses "," _u)
+    list(APPEND _rows "${_t}:${_folder}:${_u}")
+  endforeach()
+  list(JOIN _rows "|" _table)
+  set(${out} "${_table}" PARENT_SCOPE)
 endfunction()

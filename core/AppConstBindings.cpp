@@ -2,6 +2,7 @@
 // MACRO_DEFINE.
 #include "core/AppConst.h"
 #include "binding/LuaEnv.h"
+#include "core/CoreModule.h"
 
 static void BindEncryptModeEnum() {
     lua::Enum<EncryptMode>("EncryptMode")

@@ -1,12 +1,3 @@
 #include "core/CoreModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindAppConstClasses();
-void BindGameUtilityClasses();
-void BindLoggerClasses();
-
-void BindCore() {
-    BindAppConstClasses();
-    BindGameUtilityClasses();
-    BindLoggerClasses();
-}
+void BindCore() { GLYPH_CORE_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

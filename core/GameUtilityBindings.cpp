@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"
 #include "binding/LuaEnv.h"
+#include "core/CoreModule.h"
 
 namespace {
 

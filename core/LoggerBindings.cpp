@@ -2,6 +2,7 @@
 #include "core/Logger.h"
 #include "core/LoggerHelper.h"
 #include "binding/LuaEnv.h"
+#include "core/CoreModule.h"
 
 namespace {
 using Args = lua::Rest<FormatArg>;

@@ -9,6 +9,7 @@
 #include "engine/Serialization.h"
 #include "binding/LuaEnv.h"
 #include "binding/detail/Core.h"  // IsNull reads the box itself: a destroyed object has no live pointer
+#include "engine/EngineModule.h"
 
 namespace {
 using namespace engine;

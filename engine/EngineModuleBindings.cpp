@@ -1,18 +1,3 @@
 #include "engine/EngineModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindEngineClasses();
-void BindRenderingClasses();
-void BindTextureClasses();
-void BindEngineUiClasses();
-void BindGraphicsClasses();
-void BindParticlesClasses();
-
-void BindEngine() {
-    BindEngineClasses();
-    BindRenderingClasses();
-    BindTextureClasses();
-    BindEngineUiClasses();
-    BindGraphicsClasses();
-    BindParticlesClasses();
-}
+void BindEngine() { GLYPH_ENGINE_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

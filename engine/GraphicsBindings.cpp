@@ -4,6 +4,7 @@
 #include "engine/Material.h"
 #include "engine/Random.h"
 #include "binding/LuaEnv.h"
+#include "engine/EngineModule.h"
 
 namespace {
 using namespace engine;

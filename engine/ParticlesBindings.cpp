@@ -1,11 +1,12 @@
 // Lua bindings of particle systems, trail renderers and gradients.
 #include "engine/Particles.h"
 #include "binding/LuaEnv.h"
+#include "engine/EngineModule.h"
 
 namespace {
 using namespace engine;
 
-void BindGradientClasses() {
+static void BindGradientClasses() {
     lua::Class<Gradient>("Engine.Gradient")
         .Ctor<>()
         .Static("Single", &Gradient::Single)

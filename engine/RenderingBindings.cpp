@@ -1,6 +1,7 @@
 // Lua bindings of materials, meshes and renderers.
 #include "engine/Rendering.h"
 #include "binding/LuaEnv.h"
+#include "engine/EngineModule.h"
 
 namespace {
 using namespace engine;

@@ -1,6 +1,7 @@
 // Lua bindings of textures, render textures and sprites.
 #include "engine/Texture.h"
 #include "binding/LuaEnv.h"
+#include "engine/EngineModule.h"
 
 using namespace engine;
 

@@ -6,6 +6,7 @@
 #include "game/DictSearch.h"
 #include "game/GameConfig.h"
 #include "binding/LuaEnv.h"
+#include "game/GameModule.h"
 
 namespace {
 using namespace game;

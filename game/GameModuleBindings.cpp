@@ -1,8 +1,3 @@
 #include "game/GameModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindGameClasses();
-
-void BindGame() {
-    BindGameClasses();
-}
+void BindGame() { GLYPH_GAME_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -5,6 +5,7 @@
 
 #include "launch/AssetbundleUpdater.h"
 #include "binding/LuaEnv.h"
+#include "launch/LaunchModule.h"
 
 namespace {
 

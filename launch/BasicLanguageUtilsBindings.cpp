@@ -2,6 +2,7 @@
 // texts serve the host's own download dialogs.
 #include "launch/BasicLanguageUtils.h"
 #include "binding/LuaEnv.h"
+#include "launch/LaunchModule.h"
 
 void BindBasicLanguageUtilsClasses() {
     lua::Class<BasicLanguageUtils>("BasicLanguageUtils").Base<engine::MonoBehaviour>().Singleton();

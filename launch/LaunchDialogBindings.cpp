@@ -1,6 +1,7 @@
 // Script access to the two launch dialog services.
 #include "launch/LaunchDialog.h"
 #include "binding/LuaEnv.h"
+#include "launch/LaunchModule.h"
 
 namespace {
 

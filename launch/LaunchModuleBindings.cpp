@@ -1,14 +1,3 @@
 #include "launch/LaunchModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindGameLaunchClasses();
-void BindAssetbundleUpdaterClasses();
-void BindLaunchDialogClasses();
-void BindBasicLanguageUtilsClasses();
-
-void BindLaunch() {
-    BindGameLaunchClasses();
-    BindAssetbundleUpdaterClasses();
-    BindLaunchDialogClasses();
-    BindBasicLanguageUtilsClasses();
-}
+void BindLaunch() { GLYPH_LAUNCH_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

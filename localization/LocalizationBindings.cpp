@@ -3,6 +3,7 @@
 #include "localization/Localization.h"
 #include "core/Logger.h"
 #include "binding/LuaEnv.h"
+#include "localization/LocalizationModule.h"
 
 namespace Localization {
 

@@ -1,10 +1,3 @@
 #include "localization/LocalizationModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindLocalizationClasses();
-void BindLocalizedTextClasses();
-
-void BindLocalization() {
-    BindLocalizationClasses();
-    BindLocalizedTextClasses();
-}
+void BindLocalization() { GLYPH_LOCALIZATION_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -2,6 +2,7 @@
 #include "localization/LocalizedText.h"
 #include "localization/Localization.h"
 #include "binding/LuaEnv.h"
+#include "localization/LocalizationModule.h"
 
 using Localization::LocalizedText;
 

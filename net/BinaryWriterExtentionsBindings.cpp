@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "net/BinaryWriterExtentions.h"
 #include "net/StreamBuffer.h"
+#include "net/NetModule.h"
 
 static void BindBinaryWriterExtentionsClass() {
     using E = BinaryWriterExtentions;

@@ -7,6 +7,7 @@
 #include "net/StreamBuffer.h"
 #include "net/TcpNetwork.h"
 #include "binding/LuaEnv.h"
+#include "net/NetModule.h"
 
 namespace {
 using namespace CustomDataStruct;

@@ -1,10 +1,3 @@
 #include "net/NetModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindNetClasses();
-void BindBinaryWriterExtentionsClasses();
-
-void BindNet() {
-    BindNetClasses();
-    BindBinaryWriterExtentionsClasses();
-}
+void BindNet() { GLYPH_NET_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -3,6 +3,7 @@
 #include "platform/AdsSdk.h"
 #include "engine/Texture.h"
 #include "binding/LuaEnv.h"
+#include "platform/PlatformModule.h"
 
 void BindAdsSdkClasses() {
     using namespace platform::ads;

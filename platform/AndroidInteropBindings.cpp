@@ -1,6 +1,7 @@
 // Lua bindings of the Android class interop stand-in (CS.Engine.AndroidJavaClass, ...).
 #include "platform/AndroidInterop.h"
 #include "binding/LuaEnv.h"
+#include "platform/PlatformModule.h"
 
 void BindAndroidInteropClasses() {
     using namespace platform;

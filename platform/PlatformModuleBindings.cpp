@@ -1,12 +1,3 @@
 #include "platform/PlatformModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindAdsSdkClasses();
-void BindAndroidInteropClasses();
-void BindRemoteConfigServiceClasses();
-
-void BindPlatform() {
-    BindAndroidInteropClasses();
-    BindAdsSdkClasses();
-    BindRemoteConfigServiceClasses();
-}
+void BindPlatform() { GLYPH_PLATFORM_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -1,6 +1,7 @@
 // Script access to a remote-configuration value (what FireBaseMono.GetConfigValue hands back).
 #include "platform/RemoteConfigService.h"
 #include "binding/LuaEnv.h"
+#include "platform/PlatformModule.h"
 
 void BindRemoteConfigServiceClasses() {
     using platform::ConfigValue;

@@ -2,6 +2,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/SceneManager.h"
 #include "scripting/CoroutineRunner.h"
+#include "scripting/ScriptingModule.h"
 
 namespace {
 using Callback = std::function<void()>;

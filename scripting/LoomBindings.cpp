@@ -1,5 +1,6 @@
 #include "binding/LuaEnv.h"
 #include "scripting/Loom.h"
+#include "scripting/ScriptingModule.h"
 
 static void BindLoomClass() {
     lua::Class<Loom>("Loom")

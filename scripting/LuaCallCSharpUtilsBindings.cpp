@@ -3,6 +3,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "scripting/LuaCallCSharpUtils.h"
+#include "scripting/ScriptingModule.h"
 
 static void BindLuaCallCSharpUtilsClass() {
     lua::Class<LuaCallCSharpUtils>("LuaCallCSharpUtils")

@@ -2,6 +2,7 @@
 // does not decrypt.
 #include "scripting/ScriptCipher.h"
 #include "binding/LuaEnv.h"
+#include "scripting/ScriptingModule.h"
 
 namespace {
 struct XxteaClass {};

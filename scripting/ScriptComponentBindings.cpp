@@ -3,6 +3,7 @@
 #include "scripting/ScriptBehaviour.h"
 #include "scripting/UIEventRelays.h"
 #include "binding/LuaEnv.h"
+#include "scripting/ScriptingModule.h"
 
 namespace {
 // A relay's Events enumeration, named from the relay's own table of event names.
@@ -168,7 +169,7 @@ static void BindTouchEventPassClass() {
     lua::Class<TouchEventPass>("TouchEventPass").Base<MonoBehaviour>();
 }
 
-void BindScriptComponentsClasses() {
+void BindScriptComponentClasses() {
     BindInjection2Class();
     BindInjectionClass();
     BindLuaBehaviourClass();

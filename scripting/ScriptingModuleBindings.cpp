@@ -1,22 +1,3 @@
 #include "scripting/ScriptingModule.h"
 
-// One function per bindings file of the folder, each defined in that file.
-void BindCoroutineRunnerClasses();
-void BindLoomClasses();
-void BindLuaCallCSharpUtilsClasses();
-void BindScriptCipherClasses();
-void BindScriptComponentsClasses();
-void BindXLuaHelperClasses();
-void BindXLuaManagerClasses();
-void BindXLuaMessengerClasses();
-
-void BindScripting() {
-    BindCoroutineRunnerClasses();
-    BindLoomClasses();
-    BindLuaCallCSharpUtilsClasses();
-    BindScriptCipherClasses();
-    BindScriptComponentsClasses();
-    BindXLuaHelperClasses();
-    BindXLuaManagerClasses();
-    BindXLuaMessengerClasses();
-}
+void BindScripting() { GLYPH_SCRIPTING_BINDING_FILES(GLYPH_CALL_BINDING_FILE) }

@@ -4,6 +4,7 @@
 #include "scripting/HostTypesConv.h"
 #include "scripting/Messenger.h"
 #include "scripting/XLuaHelper.h"
+#include "scripting/ScriptingModule.h"
 
 using hosttypes::Boxed;
 using hosttypes::RuntimeType;

@@ -1,6 +1,7 @@
 // Lua bindings of the Lua host (CS.XLuaManager) and of its environment object.
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
+#include "scripting/ScriptingModule.h"
 
 void BindXLuaManagerClasses() {
     lua::Class<lua::Env>("XLua.LuaEnv")

@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "scripting/HostTypesConv.h"
 #include "scripting/XLuaMessenger.h"
+#include "scripting/ScriptingModule.h"
 
 using hosttypes::Boxed;
 using hosttypes::TypePtr;

@@ -2,6 +2,7 @@
 #include "binding/EnumInOrder.h"
 #include "binding/LuaEnv.h"
 #include "sdk/BaseChannel.h"
+#include "sdk/SdkModule.h"
 
 using namespace GameChannel;
 

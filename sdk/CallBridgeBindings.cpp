@@ -2,6 +2,7 @@
 // answer receivers (CS.GameChannel.Request, CS.GameChannel.CallBridge, ...).
 #include "sdk/CallBridge.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 using namespace GameChannel;
 

@@ -1,6 +1,7 @@
 // Lua bindings of the device SDK facade and its Android helpers (CS.GameChannel.GameSDK, ...).
 #include "sdk/GameSDK.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 using namespace GameChannel;
 

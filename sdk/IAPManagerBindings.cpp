@@ -2,6 +2,7 @@
 // records that reach the scripts (CS.IAPManager, CS.Purchasing.Product, ...).
 #include "sdk/IAPManager.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 using namespace platform;
 

@@ -1,6 +1,7 @@
 // Lua bindings of the permission prompts (CS.AndroidPermission, CS.ATTSettingJumper).
 #include "sdk/PermissionPrompts.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 static void BindPermissionClasses() {
     lua::Class<AndroidPermission>("AndroidPermission").Base<engine::MonoBehaviour>();

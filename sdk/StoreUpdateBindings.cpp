@@ -1,6 +1,7 @@
 // Lua bindings of the store's update and review dialogs (CS.UpdateMono, CS.AppReview).
 #include "sdk/StoreUpdate.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 static void BindUpdateMonoClass() {
     lua::Class<UpdateMono>("UpdateMono")

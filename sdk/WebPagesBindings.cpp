@@ -1,6 +1,7 @@
 // Lua bindings of the feedback and privacy pages (CS.feedBackWebView, CS.privacyPolicyWebView).
 #include "sdk/WebPages.h"
 #include "binding/LuaEnv.h"
+#include "sdk/SdkModule.h"
 
 static void BindWebPageClasses() {
     lua::Class<privacyPolicyWebView>("privacyPolicyWebView")

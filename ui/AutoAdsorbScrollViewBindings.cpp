@@ -1,5 +1,6 @@
 #include "binding/LuaEnv.h"
 #include "ui/AutoAdsorbScrollView.h"
+#include "ui/UiModule.h"
 
 static void BindAutoAdsorbScrollViewClass() {
     lua::Class<AutoAdsorbScrollView>("AutoAdsorbScrollView")

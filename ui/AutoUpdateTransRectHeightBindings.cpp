@@ -1,5 +1,6 @@
 #include "ui/AutoUpdateTransRectHeight.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindAutoUpdateTransRectHeightClass() {
     lua::Class<AutoUpdateTransRectHeight>("AutoUpdateTransRectHeight")

@@ -2,6 +2,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/Material.h"
 #include "engine/ui/Graphic.h"
+#include "ui/UiModule.h"
 
 static void BindBlurIteratorClass() {
     lua::Class<BlurIterator>("BlurIterator")

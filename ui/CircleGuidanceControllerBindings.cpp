@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/CircleGuidanceController.h"
+#include "ui/UiModule.h"
 
 static void BindCircleGuidanceControllerClass() {
     lua::Class<CircleGuidanceController>("CircleGuidanceController")

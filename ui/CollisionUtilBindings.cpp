@@ -1,5 +1,6 @@
 #include "ui/CollisionUtil.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindCollisionUtilClass() {
     lua::Class<CollisionUtil>("CollisionUtil")

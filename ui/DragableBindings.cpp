@@ -1,5 +1,6 @@
 #include "ui/Dragable.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindDragableClass() {
     // Every one of the five delegates can be set from a script function (the binding layer

@@ -1,6 +1,7 @@
 #include "engine/Material.h"
 #include "ui/EdgeCheker.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindEdgeChekerClass() {
     lua::Class<EdgeCheker>("EdgeCheker")

@@ -1,5 +1,6 @@
 #include "binding/LuaEnv.h"
 #include "ui/EventPermeate.h"
+#include "ui/UiModule.h"
 
 static void BindEventPermeateClass() {
     using Guidence::EventPermeate;

@@ -1,5 +1,6 @@
 #include "ui/Fps.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindFpsClass() {
     lua::Class<Fps>("Fps")

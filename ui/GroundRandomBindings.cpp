@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 #include "ui/GroundRandom.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindGroundRandomClass() {
     lua::Class<GroundRandom>("GroundRandom")

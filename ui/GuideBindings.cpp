@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/ui/Graphic.h"
 #include "ui/Guide.h"
+#include "ui/UiModule.h"
 
 static void BindGuideClass() {
     using engine::GameObject;

@@ -2,6 +2,7 @@
 #include "engine/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/GuideMask.h"
+#include "ui/UiModule.h"
 
 static void BindGuideMaskClass() {
     lua::Class<GuideMask>("GuideMask")

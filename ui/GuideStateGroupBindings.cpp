@@ -3,6 +3,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "ui/GuideStateGroup.h"
+#include "ui/UiModule.h"
 
 static void BindGuideStateGroupClass() {
     lua::Class<GuideBaseItemProp> prop("GuideBaseItemProp");

@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/GuideTargetManager.h"
+#include "ui/UiModule.h"
 
 namespace {
 using Guidence::GuideTargetManager;

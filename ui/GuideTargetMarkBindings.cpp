@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/GuideTargetMark.h"
+#include "ui/UiModule.h"
 
 static void BindGuideTargetMarkClass() {
     using Guidence::GuideTargetMark;

@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "ui/MyScrollEventHelper.h"
+#include "ui/UiModule.h"
 
 static void BindMyScrollEventHelperClass() {
     using engine::Handle;

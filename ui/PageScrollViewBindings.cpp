@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/Serialization.h"
 #include "ui/PageScrollView.h"
+#include "ui/UiModule.h"
 
 static void BindPageScrollViewClass() {
     using engine::GameObject;

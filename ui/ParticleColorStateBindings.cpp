@@ -1,5 +1,6 @@
 #include "binding/LuaEnv.h"
 #include "ui/ParticleColorState.h"
+#include "ui/UiModule.h"
 
 static void BindParticleColorStateClass() {
     lua::Class<PCBaseItem>("PCBaseItem").Ctor<>().Field("gameObject", &PCBaseItem::gameObject);

@@ -1,6 +1,7 @@
 #include "ui/PerformanceSettings.h"
 #include "ui/Quality.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindPerformanceSettingsClass() {
     lua::Class<Quality>("Quality")

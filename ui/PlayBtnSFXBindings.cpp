@@ -1,5 +1,6 @@
 #include "ui/PlayBtnSFX.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindPlayBtnSFXClass() {
     lua::Class<PlayBtnSFX>("PlayBtnSFX")

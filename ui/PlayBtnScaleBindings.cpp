@@ -1,5 +1,6 @@
 #include "ui/PlayBtnScale.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindPlayBtnScaleClass() {
     lua::Class<PlayBtnScale>("PlayBtnScale")

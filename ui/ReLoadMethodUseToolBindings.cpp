@@ -1,6 +1,7 @@
 #include "ui/ReLoadMethodUseTool.h"
 #include "binding/LuaEnv.h"
 #include "engine/ui/Camera.h"
+#include "ui/UiModule.h"
 
 static void BindReLoadMethodUseToolClass() {
     lua::Class<ReLoadMethodUseTool>("ReLoadMethodUseTool")

@@ -1,6 +1,7 @@
 #include "binding/LuaEnv.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/RectGuidanceController.h"
+#include "ui/UiModule.h"
 
 static void BindRectGuidanceControllerClass() {
     lua::Class<RectGuidanceController>("RectGuidanceController")

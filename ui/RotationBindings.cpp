@@ -1,5 +1,6 @@
 #include "ui/Rotation.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindRotationClass() {
     lua::Class<Rotation>("Rotation")

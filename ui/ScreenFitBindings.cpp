@@ -1,5 +1,6 @@
 #include "ui/ScreenFit.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindScreenFitClass() {
     lua::Class<ScreenFit>("ScreenFit")

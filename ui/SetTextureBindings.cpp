@@ -1,6 +1,7 @@
 #include "ui/SetTexture.h"
 #include "ui/SimpleBlurTex.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindSetTextureClass() {
     lua::Class<SetTexture>("SetTexture")

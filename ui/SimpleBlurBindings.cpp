@@ -1,6 +1,7 @@
 #include "engine/Material.h"
 #include "ui/SimpleBlur.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindSimpleBlurClass() {
     lua::Class<SimpleBlur>("SimpleBlur")

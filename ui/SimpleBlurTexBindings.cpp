@@ -2,6 +2,7 @@
 #include "engine/Texture.h"
 #include "ui/SimpleBlurTex.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindSimpleBlurTexClass() {
     lua::Class<SimpleBlurTex>("SimpleBlurTex")

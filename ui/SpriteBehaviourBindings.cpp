@@ -1,6 +1,7 @@
 #include "ui/SpriteBehaviour.h"
 #include "binding/LuaEnv.h"
 #include "engine/Texture.h"
+#include "ui/UiModule.h"
 
 static void BindSpriteBehaviourClass() {
     lua::Class<SpriteBehaviour>("SpriteBehaviour")

@@ -3,6 +3,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"
 #include "ui/StateGroup.h"
+#include "ui/UiModule.h"
 
 static void BindStateGroupClass() {
     lua::Class<UIBaseItem>("UIBaseItem")

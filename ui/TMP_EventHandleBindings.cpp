@@ -1,5 +1,6 @@
 #include "ui/TMP_EventHandle.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindTMP_EventHandleClass() {
     // The delegate can be set from a script function.

@@ -1,5 +1,6 @@
 #include "ui/Tab.h"
 #include "binding/LuaEnv.h"
+#include "ui/UiModule.h"
 
 static void BindTabClass() {
     lua::Class<Tab>("Tab")

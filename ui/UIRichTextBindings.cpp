@@ -1,6 +1,7 @@
 #include "ui/UIRichText.h"
 #include "binding/LuaEnv.h"
 #include "engine/Texture.h"
+#include "ui/UiModule.h"
 
 namespace {
 

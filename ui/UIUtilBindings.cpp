@@ -1,6 +1,7 @@
 #include "ui/UIUtil.h"
 #include "binding/LuaEnv.h"
 #include "engine/ui/Graphic.h"
+#include "ui/UiModule.h"
 
 static void BindUIUtilClass() {
     lua::Class<UIUtil>("UIUtil")

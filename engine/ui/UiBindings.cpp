@@ -14,6 +14,7 @@
 #include "engine/Material.h"
 #include "engine/Texture.h"
 #include "binding/LuaEnv.h"
+#include "engine/EngineModule.h"
 
 namespace {
 using namespace engine;
@@ -737,7 +738,7 @@ static void BindPhysics2DClass() {
         .Static("GetRayIntersection", [](const Ray& r, float d, int mask) { return Physics2D::GetRayIntersection(r, d, mask); });
 }
 
-void BindEngineUiClasses() {
+void BindUiClasses() {
     BindRectTransformClass();
     BindCanvasClass();
     BindCanvasScalerClass();
