@@ -41,6 +41,20 @@ void WebViewObject::Navigate(const std::string& url) {
     FinishLoad(url);
 }
 
+void WebViewObject::NavigateFailing(const std::string& url, const std::string& error, bool http) {
+    Record("Navigate", {{"url", url}, {"fails", error}});
+    engine::Handle<WebViewObject> self(this);
+    engine::Engine::PostToMainThread([self, url, error, http] {
+        WebViewObject* v = self.get();
+        if (!v) return;
+        if (v->handlers_.started) v->handlers_.started(url);
+        if (!(v = self.get())) return;
+        v->Record("LoadFailed", {{"url", url}});
+        auto handler = http ? v->handlers_.httpErr : v->handlers_.err;  // a copy: the handler may close the view
+        if (handler) handler(error);
+    });
+}
+
 void WebViewObject::FinishLoad(const std::string& url) {
     engine::Handle<WebViewObject> self(this);
     engine::Engine::PostToMainThread([self, url] {

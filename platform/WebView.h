@@ -4,7 +4,9 @@
 // a test (or a person) can see what the page was handed. A load of a "file://" address finishes
 // at the next frame: the loaded handler gets the address when the file exists, the error handler
 // otherwise; other addresses load without being fetched. The page's side is played by
-// PageMessage (the page-to-host call, e.g. "Back") and Navigate (a link or a posted form).
+// PageMessage (the page-to-host call, e.g. "Back"), Navigate (a link or a posted form) and
+// NavigateFailing (a link or a post that does not load). A load that fails leaves the view on the
+// page it showed.
 // Main thread only.
 #include <functional>
 #include <string>
@@ -46,6 +48,9 @@ public:
     void PlayBack() { PageMessage("Back"); }
     // The page goes to another address: started and loaded at the next frame.
     void Navigate(const std::string& url);
+    // The page goes to an address that fails: started, then the error handler (the HTTP-error
+    // handler when http) with error, at the next frame; nothing loads.
+    void NavigateFailing(const std::string& url, const std::string& error, bool http = false);
 
     // ---- what the view was asked ----
     bool initialized() const { return initialized_; }

@@ -138,9 +138,13 @@ struct CopyOutcome {
     bool ok = true;
 };
 
-// Copies a page folder's files in order; on the first file that cannot be read or written, logs one
-// error line (who: the page's class name) and stops with ok false.
-engine::Routine CopyPage(std::string who, std::string folder, const std::vector<std::string>* files, std::string destRoot,
+// Copies a page folder's files in order (who: the page's class name, for log lines). A file that
+// cannot be read or written is logged and the copy goes on (its earlier copy, if any, stays); only
+// a plain read (not a web read) under stopOnPlainRead, the feedback page's rule, ends it.
+// The copy ends with ok false, the page left unloaded, when there is no folder to copy or when the
+// entry page is not at the destination afterwards: nothing could load, and a page without its "Back"
+// would stay open for good, keeping both pages from opening.
+engine::Routine CopyPage(std::string who, bool stopOnPlainRead, std::string folder, const std::vector<std::string>* files, std::string destRoot,
                          std::shared_ptr<CopyOutcome> outcome) {
     const std::string& data = engine::Application::streamingAssetsPath();
     if (folder.empty()) {
@@ -173,12 +177,22 @@ engine::Routine CopyPage(std::string who, std::string folder, const std::vector<
             bytes = GameUtility::SafeReadAllBytes(source);
             if (!bytes) error = "cannot read the file";
         }
-        if (!bytes || !GameUtility::SafeWriteAllBytes(dest, *bytes)) {
-            engine::Debug::LogError(who + ": the page file " + source + " could not be copied" + (error.empty() ? "" : " (" + error + ")") +
-                                    "; the page is closed");
-            outcome->ok = false;
-            co_return;
+        if (!bytes) {
+            if (stopOnPlainRead && !packaged) {
+                engine::Debug::LogError(who + ": the page file " + source + " could not be copied (" + error + "); the page is closed");
+                outcome->ok = false;
+                co_return;
+            }
+            // Nothing read: nothing is written over an earlier copy.
+            engine::Debug::LogError(who + ": the page file " + source + " could not be copied (" + error + "); the copy goes on");
+            continue;
         }
+        GameUtility::SafeWriteAllBytes(dest, *bytes);  // logs its own failure line; the copy goes on
+    }
+    const std::string entry = destRoot + "/" + folder + "/" + files->back();
+    if (!std::filesystem::is_regular_file(entry, ec)) {
+        engine::Debug::LogError(who + ": the entry page " + entry + " is missing after the copy; the page is closed");
+        outcome->ok = false;
     }
 }
 
@@ -232,10 +246,7 @@ engine::Routine feedBackWebView::Open() {
     };
     platform::WebViewHandlers h;
     h.cb = [self](const std::string& m) { if (auto* p = self.get()) p->OnPageMessage(m); };
-    h.err = [](const std::string& s) {
-        engine::Debug::Log(FormatText("CallOnError[{0}]", {s}));
-        webpages::ClosePage();  // a page that cannot load is not left open and empty
-    };
+    h.err = log("CallOnError[{0}]");  // only logged: the page stays, with what the user typed
     h.httpErr = log("CallOnHttpError[{0}]");
     h.ld = [self](const std::string& u) { if (auto* p = self.get()) p->OnLoaded(u); };
     h.hooked = log("CallOnHooked[{0}]");
@@ -244,7 +255,7 @@ engine::Routine feedBackWebView::Open() {
 
     auto outcome = std::make_shared<webpages::CopyOutcome>();
     std::string destRoot = engine::Application::temporaryCachePath();
-    co_await webpages::CopyPage("feedBackWebView", Url, &webpages::FeedbackPageFiles(), destRoot, outcome);
+    co_await webpages::CopyPage("feedBackWebView", true, Url, &webpages::FeedbackPageFiles(), destRoot, outcome);
     if (!outcome->ok) {
         webpages::ClosePage();
         co_return;
@@ -293,10 +304,7 @@ engine::Routine privacyPolicyWebView::Open() {
     engine::Handle<privacyPolicyWebView> self(this);
     platform::WebViewHandlers h;
     h.cb = [self](const std::string& m) { if (auto* p = self.get()) p->OnPageMessage(m); };
-    h.err = [](const std::string& s) {
-        engine::Debug::LogError("privacyPolicyWebView: the page could not be loaded (" + s + "); the page is closed");
-        webpages::ClosePage();
-    };
+    // Load errors, HTTP errors, started and hooked events are ignored: the page stays as it is.
     h.ld = [self](const std::string& u) { if (auto* p = self.get()) p->OnLoaded(u); };
     platform::WebViewObject* view = webpages::MakePageView(std::move(h));
     webView = view;
@@ -307,7 +315,7 @@ engine::Routine privacyPolicyWebView::Open() {
     }
     auto outcome = std::make_shared<webpages::CopyOutcome>();
     std::string destRoot = engine::Application::persistentDataPath();
-    co_await webpages::CopyPage("privacyPolicyWebView", Url, &webpages::PrivacyPageFiles(), destRoot, outcome);
+    co_await webpages::CopyPage("privacyPolicyWebView", false, Url, &webpages::PrivacyPageFiles(), destRoot, outcome);
     if (!outcome->ok) {
         webpages::ClosePage();
         co_return;

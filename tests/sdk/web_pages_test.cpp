@@ -190,6 +190,73 @@ TEST_F(WebPagesTest, PagesThatCannotOpenCloseThemselves) {
     }
 }
 
+TEST_F(WebPagesTest, LoadErrorsLeaveThePageAsItIs) {
+    // A broken link, a form post that fails and an HTTP error: the feedback page logs each, the
+    // privacy page ignores them; both stay open on the page they showed, with nothing handed again
+    // (a close, or a new load of the form, would lose what the user typed).
+    PackagePage("feedback", "feedback");
+    PackagePage("privacy", "privacy");
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        size_t scripts;
+        bool logs;
+    } cases[] = {
+        {"feedback", [&] { Feedback()->openFeedBack(); }, 5, true},
+        {"privacy", [&] { Privacy()->openPrivacy(); }, 4, false},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        ASSERT_TRUE(ScriptsRun(c.scripts)) << c.name;
+        platform::WebViewObject* view = View();
+        const std::string shown = view->url();
+        const std::string folder = fs::path(engine::WebRequest::LocalPath(shown)).parent_path().string();
+        log.clear();
+        view->Navigate("file://" + folder + "/missing.html");
+        view->NavigateFailing(webpages::FeedbackEndpoint(), "net::ERR_CONNECTION_REFUSED");
+        view->NavigateFailing("http://127.0.0.1:9877/help", "500", true);
+        Settle(5);
+        ASSERT_TRUE(webpages::PageIsOpen()) << c.name;
+        EXPECT_EQ(View(), view) << c.name;
+        EXPECT_EQ(view->url(), shown) << c.name;
+        EXPECT_EQ(view->scripts().size(), c.scripts) << c.name;
+        EXPECT_EQ(log.count(LogType::Error, ""), 0) << c.name;
+        EXPECT_EQ(log.count(LogType::Log, "CallOnError[net::ERR_FILE_NOT_FOUND file://" + folder + "/missing.html]"), c.logs ? 1 : 0) << c.name;
+        EXPECT_EQ(log.count(LogType::Log, "CallOnError[net::ERR_CONNECTION_REFUSED]"), c.logs ? 1 : 0) << c.name;
+        EXPECT_EQ(log.count(LogType::Log, "CallOnHttpError[500]"), c.logs ? 1 : 0) << c.name;
+        if (!c.logs) {
+            EXPECT_EQ(log.count(""), 0) << c.name << ": the privacy page ignores them without a line";
+        }
+        view->PlayBack();
+        ASSERT_TRUE(Closed()) << c.name;
+    }
+}
+
+TEST_F(WebPagesTest, PrivacyCopyGoesOnPastAFileItCannotRead) {
+    PackagePage("privacy", "privacy");
+    const fs::path dest = fs::path(engine::Application::persistentDataPath()) / "privacy";
+    fs::remove(fs::path(eng.packaged()) / "privacy/css/bootstrap.min.css");
+    Privacy()->openPrivacy();
+    ASSERT_TRUE(ScriptsRun(4)) << "the entry page loads";
+    EXPECT_EQ(View()->url(), "file://" + dest.string() + "/indexCnLight.html");
+    EXPECT_EQ(log.count(LogType::Error, "privacy/css/bootstrap.min.css could not be copied"), 1);
+    EXPECT_EQ(log.count(LogType::Error, "could not be copied"), 1) << "one line for the one file";
+    for (const std::string& file : webpages::PrivacyPageFiles())
+        EXPECT_EQ(fs::is_regular_file(dest / file), file != "css/bootstrap.min.css") << file;
+    View()->PlayBack();
+    ASSERT_TRUE(Closed());
+
+    // A file that cannot be read leaves its earlier copy as it was.
+    std::ofstream(dest / "css/ie10-viewport-bug-workaround.css", std::ios::binary) << "earlier";
+    fs::remove(fs::path(eng.packaged()) / "privacy/css/ie10-viewport-bug-workaround.css");
+    log.clear();
+    Privacy()->openPrivacy();
+    ASSERT_TRUE(ScriptsRun(4));
+    std::ifstream kept(dest / "css/ie10-viewport-bug-workaround.css", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier");
+    EXPECT_EQ(log.count(LogType::Error, "could not be copied"), 2);
+}
+
 TEST(WebPageTexts, ValuesBecomeJavaScriptStringContents) {
     struct Case {
         std::string in, out;
