@@ -36,3 +36,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.cpp.in ${CMAKE_BINARY_DIR
 # before any pixel memory is taken.
 set(GLYPH_MAX_IMAGE_SIDE 8192 CACHE STRING "Largest image width or height decoded, in pixels")
 set(GLYPH_MAX_IMAGE_MIB 256 CACHE STRING "Largest decoded image, in MiB of RGBA pixels")
+
+# Largest record file of the device and analytics stand-ins (device.jsonl, analytics.jsonl in the
+# writable folder) before it moves to "<name>.1"; a kind keeps at most twice this on disk.
+set(GLYPH_RECORD_FILE_MAX_KIB 8192 CACHE STRING "Largest stand-in record file before rotation, in KiB")

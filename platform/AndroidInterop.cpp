@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/DeviceRecord.h"
+
 namespace platform {
 
 namespace {
@@ -9,7 +11,6 @@ namespace {
 struct Registry {
     std::mutex mu;
     std::map<std::string, std::shared_ptr<JavaMembers>, std::less<>> classes;
-    std::vector<std::string> calls;
 };
 Registry& Reg() {
     static Registry r;
@@ -117,24 +118,12 @@ void AndroidInterop::Record(const std::string& owner, std::string_view method, c
     std::string line = owner + "." + std::string(method) + "(";
     for (size_t i = 0; i < args.size(); ++i) line += (i ? ", " : "") + JavaValueText(args[i]);
     line += ")";
-    std::lock_guard<std::mutex> lock(Reg().mu);
-    Reg().calls.push_back(std::move(line));
-}
-
-std::vector<std::string> AndroidInterop::Calls() {
-    std::lock_guard<std::mutex> lock(Reg().mu);
-    return Reg().calls;
-}
-
-void AndroidInterop::ClearCalls() {
-    std::lock_guard<std::mutex> lock(Reg().mu);
-    Reg().calls.clear();
+    AppendRecord(kDeviceRecordFile, "java_call", {{"call", std::move(line)}});
 }
 
 void AndroidInterop::Reset() {
     std::lock_guard<std::mutex> lock(Reg().mu);
     Reg().classes.clear();
-    Reg().calls.clear();
 }
 
 }  // namespace platform

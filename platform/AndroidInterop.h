@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for the engine's Android class interop: Java classes by name with static fields and
 // methods, and Java objects with fields and methods. Tests and the device stand-in fill the class
-// registry; every call is recorded in a readable form ("com.game.Foo.bar(\"x\", 1)").
+// registry; every call is appended to the device record file ("device.jsonl", kind "java_call")
+// in a readable form ("com.game.Foo.bar(\"x\", 1)"); nothing of it is kept in memory.
 // Asking for a class, field or method that does not exist raises AndroidJavaException, as the
 // Java side would. Any thread.
 #include <cstdint>
@@ -76,7 +77,7 @@ private:
     std::shared_ptr<JavaMembers> statics_;
 };
 
-// The class registry and the record of calls.
+// The class registry.
 class AndroidInterop {
 public:
     // Defines the class when it is not defined yet (its statics stay when it is).
@@ -84,14 +85,12 @@ public:
     static bool HasClass(std::string_view className);
     static void SetStaticField(const std::string& className, std::string_view field, JavaValue v);
     static void DefineStaticMethod(const std::string& className, std::string method, JavaMethod fn);
-    // Every call made so far, oldest first.
-    static std::vector<std::string> Calls();
-    static void ClearCalls();
-    // Forgets every class and call (tests).
+    // Forgets every class (tests).
     static void Reset();
 
     // Internal: statics of a class, or null.
     static std::shared_ptr<JavaMembers> Statics(std::string_view className);
+    // Appends one call to the device record file.
     static void Record(const std::string& owner, std::string_view method, const JavaArgs& args);
 };
 

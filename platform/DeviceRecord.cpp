@@ -8,6 +8,9 @@
 #include "engine/Application.h"
 
 namespace platform {
+
+const uint64_t kRecordFileMaxBytes = uint64_t{GLYPH_RECORD_FILE_MAX_KIB} * 1024;
+
 namespace {
 std::mutex g_fileMutex;
 }
@@ -28,9 +31,18 @@ bool AppendRecord(const std::string& fileName, const std::string& kind, const nl
     if (path.empty()) return true;  // nothing is kept without a writable folder
     // Texts from scripts may be any bytes: invalid UTF-8 is written as U+FFFD, never refused.
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() + 1 > kRecordFileMaxBytes) {
+        nlohmann::json shortened = {{"kind", line["kind"]}, {"time", line["time"]}, {"truncated", true}, {"bytes", text.size()}};
+        text = shortened.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
     std::lock_guard<std::mutex> lock(g_fileMutex);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + text.size() + 1 > kRecordFileMaxBytes) {
+        std::filesystem::rename(path, path + ".1", ec);
+        if (ec) std::filesystem::remove(path, ec);  // the bound holds even when the older lines cannot be kept
+    }
     std::ofstream out(path, std::ios::binary | std::ios::app);
     out << text << "\n";
     out.close();
@@ -42,11 +54,13 @@ std::vector<nlohmann::json> ReadRecords(const std::string& fileName) {
     std::string path = RecordFilePath(fileName);
     if (path.empty()) return out;
     std::lock_guard<std::mutex> lock(g_fileMutex);
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded()) out.push_back(std::move(j));
+    for (const std::string& file : {path + ".1", path}) {
+        std::ifstream in(file, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded()) out.push_back(std::move(j));
+        }
     }
     return out;
 }

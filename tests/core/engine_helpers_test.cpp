@@ -10,6 +10,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "platform/AndroidInterop.h"
+#include "platform/DeviceRecord.h"
 
 using namespace engine;
 using GU = GameUtility;
@@ -116,6 +117,7 @@ TEST(EngineHelpersTest, ReadBackCopiesTheRectangleAndZeroesTheRest) {
 
 TEST(AndroidInteropTest, StaticFieldsMethodsAndErrors) {
     using namespace platform;
+    engine::testing::ScopedEngine world;  // the calls are recorded in its writable folder
     AndroidInterop::Reset();
     auto activity = std::make_shared<AndroidJavaObject>("android.app.Activity");
     int calls = 0;
@@ -140,7 +142,10 @@ TEST(AndroidInteropTest, StaticFieldsMethodsAndErrors) {
     AndroidJavaClass again("com.game.plinth.GameSDK");
     again.CallStatic("init", {std::string("a\"b"), 1, int64_t(2), true, activity});
     EXPECT_EQ(calls, 2) << "handles of one class share its statics";
-    EXPECT_EQ(AndroidInterop::Calls(), (std::vector<std::string>{
+    std::vector<std::string> recorded;
+    for (const auto& r : ReadRecords(kDeviceRecordFile))
+        if (r.value("kind", "") == "java_call") recorded.push_back(r.value("call", ""));
+    EXPECT_EQ(recorded, (std::vector<std::string>{
                                            "com.game.plinth.GameSDK.init()",
                                            "com.game.plinth.GameSDK.nothing()",
                                            "com.game.plinth.GameSDK.init(\"a\\\"b\", 1, 2L, true, <android.app.Activity>)",
