@@ -228,6 +228,7 @@ void DestroyComponentNow(Component* c) {
         auto& comps = Access::Components(go);
         comps.erase(std::remove_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; }), comps.end());
     }
+    KeepUntilCallOutEnds(std::move(keep));
 }
 
 void DestroyGameObjectNow(GameObject* root) {
@@ -257,6 +258,7 @@ void DestroyGameObjectNow(GameObject* root) {
     }
     for (auto& h : below)
         if (GameObject* g = h.get()) Access::RefreshActive(g);
+    for (auto& g : keep) KeepUntilCallOutEnds(std::move(g));
 }
 
 void DestroyAllObjects() {
@@ -436,6 +438,8 @@ void GUI::RunPass() {
 }
 
 void Engine::Step(float dt) {
+    // What the frame's callbacks destroy stays in memory until the frame is over.
+    CallOutScope frameScope;
     auto& w = W();
     if (dt < 0) dt = 0;
     ++w.frameCount;

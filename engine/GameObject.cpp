@@ -143,6 +143,9 @@ void MonoBehaviour::StopAllCoroutines() {
 
 void MonoBehaviour::ResumeRoutine(const std::shared_ptr<Coroutine>& c) {
     if (c->done_ || !c->routine_.valid()) return;
+    // The step may destroy this behaviour: its memory and the routine's frame stay until the step
+    // has returned and the routine is finished below.
+    CallOutScope scope;
     auto h = c->routine_.handle();
     auto keep = c;  // the routine may stop itself or its owner while it runs
     c->running_ = true;
@@ -192,14 +195,16 @@ MonoBehaviour* Coroutine::owner() const {
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(std::shared_ptr<Coroutine> running) {
-    if (!running || running->done()) return Awaiter{this, std::monostate{}, true};
+    // A routine stopped meanwhile (its behaviour destroyed or deactivated) suspends here and ends.
+    const bool stopped = state && state->done_;
+    if (!running || running->done()) return Awaiter{this, std::monostate{}, !stopped};
     running->parent_ = state ? state->weak_from_this() : std::weak_ptr<Coroutine>{};
     return Awaiter{this, detail::WaitNested{std::move(running)}};
 }
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& nested) {
-    MonoBehaviour* owner = state ? state->owner() : nullptr;
-    if (!owner) return Awaiter{this, std::monostate{}, true};
+    MonoBehaviour* owner = state && !state->done_ ? state->owner() : nullptr;
+    if (!owner) return Awaiter{this, std::monostate{}, !state};
     // Start the child without running it, link it, then run its first step.
     auto c = std::make_shared<Coroutine>();
     c->routine_ = std::move(nested);
@@ -208,7 +213,8 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
     c->parent_ = state->weak_from_this();
     owner->routines_.push_back(c);
     owner->ResumeRoutine(c);
-    if (c->done()) return Awaiter{this, std::monostate{}, true};
+    // The child's step may have stopped this routine too (its behaviour destroyed): then suspend.
+    if (c->done()) return Awaiter{this, std::monostate{}, !state->done_};
     return Awaiter{this, detail::WaitNested{c}};
 }
 
@@ -456,6 +462,7 @@ void GameObject::ReplaceTransform(const std::shared_ptr<Transform>& t) {
         for (auto& ch : p->children_) if (ch.get() == old) ch = Handle<Transform>(t.get());
     }
     old->MarkDestroyed();
+    KeepUntilCallOutEnds(old->shared_from_this());
     for (auto& c : components_) if (c.get() == old) c = t;
     transform_ = Handle<Transform>(t.get());
 }

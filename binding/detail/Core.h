@@ -25,6 +25,7 @@
 
 #include "binding/LuaErrors.h"
 #include "binding/LuaStack.h"
+#include "engine/Lifetime.h"
 
 namespace engine { class Object; }
 
@@ -96,6 +97,7 @@ public:
 
 private:
     EnvCore& core_;
+    engine::CallOutScope objects_;  // what the call destroys stays in memory until it returns
 };
 
 // The ways a host object is held by its Lua value.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Lifetime.h"
 #include "engine/Log.h"
 #include "engine/Serialization.h"
 
@@ -101,6 +102,7 @@ void DestroyComponentNow(Component* c);
 // Runs a callback of obj under its dispatch context ("Type.what"); what it throws is logged.
 template <class F>
 void CallGuarded(const Object* obj, const char* what, F&& fn) {
+    CallOutScope scope;
     StackFrameScope frame(obj ? obj->TypeName() : std::string_view("Object"), what);
     try {
         fn();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -182,6 +183,7 @@ void LogHandlerError(const Component* handler, const char* what);
 // go had a handler.
 template <class H>
 bool Execute(GameObject* go, BaseEventData* data, EventFunction<H> fn) {
+    CallOutScope scope;  // a handler may destroy the others, go, or the sender
     auto handlers = GetHandlers<H>(go);
     std::vector<Handle<Component>> keep;
     for (H* h : handlers) keep.emplace_back(dynamic_cast<Component*>(h));
