@@ -525,7 +525,7 @@ int Engine::RunRealtime(const RunOptions& opt) {
         int fps = w.targetFrameRate > 0 ? w.targetFrameRate : 60;
         auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
         auto now = clock::now();
-        float dt = frames == 0 ? 1.0f / fps : std::chrono::duration<float>(now - last).count();
+        float dt = frames == 0 || opt.fixedStep ? 1.0f / fps : std::chrono::duration<float>(now - last).count();
         last = now;
         Step(dt);
         ++frames;
@@ -533,6 +533,7 @@ int Engine::RunRealtime(const RunOptions& opt) {
         if (opt.interrupt && opt.interrupt->load()) break;
         if (opt.maxFrames >= 0 && frames >= opt.maxFrames) break;
         if (opt.maxSeconds >= 0 && std::chrono::duration<double>(clock::now() - runStart).count() >= opt.maxSeconds) break;
+        if (opt.fixedStep) continue;
         auto next = now + period;
         while (clock::now() < next) {
             if (opt.interrupt && opt.interrupt->load()) break;

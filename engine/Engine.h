@@ -29,6 +29,9 @@ struct RunOptions {
     int maxFrames = -1;          // < 0: no limit
     double maxSeconds = -1;      // < 0: no limit
     const std::atomic<bool>* interrupt = nullptr;  // set from a signal handler to quit
+    // Frames run back to back, each with a frame time of 1/target frame rate, without waiting
+    // (tests: the run takes as long as its work).
+    bool fixedStep = false;
 };
 
 class Engine {

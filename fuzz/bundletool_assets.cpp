@@ -1,6 +1,7 @@
 // The bundle tool's inputs: its description file and the asset files it checks. The first byte
 // picks the description or the asset type (by the extension the tool reads it from); any input is
-// read or refused with a message, and a reference it lists is a package path.
+// read or refused with a message, and a reference it lists is a package path, which never begins
+// with "Assets/" (the runtime would read it as a project path).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!name) {
             auto rules = bundletool::ParseRules(text, "bundles.json");
             for (const auto& r : rules) {
-                if (r.path.empty() || r.path.back() == '/') std::abort();
+                if (r.path.empty() || r.path.back() == '/' || r.path.rfind("Assets/", 0) == 0) std::abort();
                 if (bundletool::RuleFor(rules, r.path + "/x") == nullptr) std::abort();
             }
             return 0;

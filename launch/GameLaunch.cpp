@@ -16,16 +16,20 @@
 
 namespace {
 
-std::shared_ptr<AppConst> ReadConfigFile(const std::string& packagePath) {
+// The configuration asset as a file of the packaged folder. found tells whether the file is there;
+// a file that is there but unusable is logged once (the built-in defaults then serve) and not
+// looked for elsewhere.
+std::shared_ptr<AppConst> ReadConfigFile(const std::string& packagePath, bool& found) {
+    found = false;
     const std::string& base = engine::Application::streamingAssetsPath();
     if (base.empty()) return nullptr;
     std::string file = GameUtility::CombinePath(base, packagePath);
     if (!GameUtility::CheckFileExists(file)) return nullptr;
+    found = true;
     std::optional<std::string> text = GameUtility::SafeReadAllText(file);
-    if (!text) return nullptr;
-    std::string err;
-    auto a = AppConst::FromJson(*text, &err);
-    if (!a) Logger::LogError("GameLaunch: " + packagePath + " is not a configuration record: " + err);
+    std::string err = "it cannot be read";
+    auto a = text ? AppConst::FromJson(*text, &err) : nullptr;
+    if (!a) Logger::LogError("GameLaunch: the configuration " + file + " is not used: " + err + "; the built-in defaults serve");
     return a;
 }
 
@@ -36,8 +40,9 @@ void GameLaunch::Deserialize(const nlohmann::json& f, engine::SerializationConte
     if (it == f.end() || it->is_null()) return;
     if (it->is_object() && it->contains("asset") && (*it)["asset"].is_string()) {
         std::string path = (*it)["asset"].get<std::string>();
-        appConst = ReadConfigFile(path);
-        if (!appConst) appConst = ctx.ResolveAssetAs<AppConst>(*it);
+        bool found = false;
+        appConst = ReadConfigFile(path, found);
+        if (!found) appConst = ctx.ResolveAssetAs<AppConst>(*it);
         return;
     }
     if (it->is_object()) {

@@ -162,7 +162,9 @@ void XLuaManager::InitLuaEnv() {
             auto bytes = LoadModule(filepath, bundleName);
             if (bytes && IsBinaryChunk(*bytes) && !LuaScriptSource::Current().IsPackagedBundle(bundleName))
                 throw lua::ScriptError(filepath + ": attempt to load a binary chunk from a bundle of the writable folder;"
-                                                  " unsigned modules from there load as source text only");
+                                                  " unsigned modules from there load as source text only: pack the"
+                                                  " update's modules as source text (luapack with useLuaByteCode false)"
+                                                  " or signed (encryptMode SIGNATURE)");
             return bytes;
         });
     }

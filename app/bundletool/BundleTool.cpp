@@ -13,13 +13,18 @@ namespace bundletool {
 
 namespace {
 
-// A reference as a package path.
+bool IsProjectPath(const std::string& path) { return path.rfind("Assets/", 0) == 0; }
+
+// A reference as a package path. A package path beginning with "Assets/" (a package folder named
+// Assets) cannot be told from a project path at run time, where any path beginning "Assets/" is
+// read as one: such a reference is refused, as the files there are.
 std::string ToPackagePath(const std::string& ref, const std::string& from) {
-    if (ref.rfind("Assets/", 0) == 0) {
-        if (!AssetBundleUtility::IsPackagePath(ref)) Fail(from + " refers to " + ref + ", which is outside Assets/AssetsPackage");
-        return ref.substr(AssetBundleUtility::PackagePathToAssetsPath("").size());
-    }
-    return ref;
+    if (!IsProjectPath(ref)) return ref;
+    if (!AssetBundleUtility::IsPackagePath(ref)) Fail(from + " refers to " + ref + ", which is outside Assets/AssetsPackage");
+    std::string package = ref.substr(AssetBundleUtility::PackagePathToAssetsPath("").size());
+    if (IsProjectPath(package))
+        Fail(from + " refers to " + ref + ": a package path cannot begin with Assets/ (the runtime reads it as a project path)");
+    return package;
 }
 
 void CollectTemplateRefs(const nlohmann::json& j, std::vector<std::string>& out) {
@@ -122,6 +127,9 @@ std::vector<Rule> ParseRules(std::string_view text, const std::string& source) {
         rule.path = r["path"].get<std::string>();
         while (!rule.path.empty() && rule.path.back() == '/') rule.path.pop_back();
         if (rule.path.empty()) Fail(source + ": empty bundle path");
+        if (IsProjectPath(rule.path))
+            Fail(source + ": the rule {\"path\": \"" + rule.path + "\"} names a package path (relative to"
+                 " Assets/AssetsPackage), which cannot begin with Assets/");
         auto packField = r.find("pack");
         std::string pack = packField == r.end() ? std::string("folder") : packField->is_string() ? packField->get<std::string>() : "";
         if (pack != "folder" && pack != "each")
@@ -132,12 +140,15 @@ std::vector<Rule> ParseRules(std::string_view text, const std::string& source) {
     return rules;
 }
 
+bool Covers(const Rule& rule, const std::string& packagePath) {
+    return packagePath == rule.path ||
+           (packagePath.size() > rule.path.size() && packagePath[rule.path.size()] == '/' && packagePath.rfind(rule.path, 0) == 0);
+}
+
 const Rule* RuleFor(const std::vector<Rule>& rules, const std::string& packagePath) {
     const Rule* best = nullptr;
-    for (auto& r : rules) {
-        bool match = packagePath == r.path || packagePath.rfind(r.path + "/", 0) == 0;
-        if (match && (!best || r.path.size() > best->path.size())) best = &r;
-    }
+    for (auto& r : rules)
+        if (Covers(r, packagePath) && (!best || r.path.size() > best->path.size())) best = &r;
     return best;
 }
 

@@ -28,7 +28,7 @@ struct Asset {
     std::filesystem::path file;
     engine::AssetType type = engine::AssetType::Text;
     std::vector<uint8_t> bytes;
-    std::vector<std::string> references;  // package paths
+    std::vector<std::string> references;  // package paths, none beginning with "Assets/"
     std::string bundle;
 };
 
@@ -37,8 +37,11 @@ bool EndsWith(const std::string& s, const std::string& suffix);
 engine::AssetType TypeOf(const std::string& path);
 // Checks the data of an asset and lists what it refers to (in references).
 void CheckAsset(Asset& a);
-// The rules of a description text; source names it in messages.
+// The rules of a description text; source names it in messages. A rule's path is a package path,
+// so it cannot begin with "Assets/" (the runtime reads such a path as a project path).
 std::vector<Rule> ParseRules(std::string_view text, const std::string& source);
+// The rule's path is the package path or a folder above it.
+bool Covers(const Rule& rule, const std::string& packagePath);
 // The rule with the longest path covering the package path, or null.
 const Rule* RuleFor(const std::vector<Rule>& rules, const std::string& packagePath);
 

@@ -1,12 +1,16 @@
 // The host executable: starts the engine on the first scene of a packaged data folder and runs the
 // frame loop in real time until the scripts quit, the user interrupts, or a limit is reached.
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "../CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "host/HostModules.h"
@@ -30,24 +34,43 @@ void Usage(FILE* to) {
                  "Runs the game host: loads the first scene from the packaged data folder and runs\n"
                  "frames in real time at the target frame rate until the scripts quit the application,\n"
                  "the user interrupts (Ctrl-C or SIGTERM: the scripts get their quit call, then the\n"
-                 "process ends), or a limit below is reached.\n"
+                 "process ends), or a limit below is reached. Options take their value as --opt VALUE\n"
+                 "or --opt=VALUE.\n"
                  "\n"
                  "  --data DIR       packaged read-only data folder (default: %s)\n"
                  "  --writable DIR   writable data folder (default: %s/writable)\n"
                  "  --cache DIR      temporary cache folder (default: %s/cache)\n"
                  "  --scene NAME     first scene, read from DIR/Scenes/NAME.json (default: Launch)\n"
-                 "  --frames N       stop after N frames\n"
+                 "  --frames N       stop after N frames (0 to %d)\n"
                  "  --seconds S      stop after S seconds of real time\n"
+                 "  --fixed-step     run frames back to back, each 1/target frame rate long, without\n"
+                 "                   waiting (tests)\n"
                  "  --quiet          do not echo the engine log to standard error\n"
+                 "  --version        the build tag\n"
                  "  --help           this text\n"
                  "Exit status: 0 after a clean quit, 1 when the first scene cannot be loaded, 2 on bad options.\n",
-                 GLYPH_DEFAULT_PACKAGED_DIR, GLYPH_DEFAULT_RUN_DIR, GLYPH_DEFAULT_RUN_DIR);
+                 GLYPH_DEFAULT_PACKAGED_DIR, GLYPH_DEFAULT_RUN_DIR, GLYPH_DEFAULT_RUN_DIR, INT_MAX);
 }
 
-bool NeedValue(int i, int argc, const char* opt) {
-    if (i + 1 < argc) return true;
-    std::fprintf(stderr, "glyphhost: %s needs a value\n", opt);
-    return false;
+// Why the first scene's file is not there: which file was looked for, and the scenes the data
+// folder has.
+std::string MissingSceneText(const std::string& data, const std::string& scene) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::path(data) / "Scenes";
+    const fs::path file = folder / (scene + ".json");
+    if (fs::is_regular_file(file, ec)) return {};
+    std::string text = "glyphhost: no first scene " + file.string() + " (--scene " + scene + ", --data " + data + ")";
+    if (!fs::is_directory(data, ec)) return text + "; the data folder " + data + " does not exist";
+    if (!fs::is_directory(folder, ec)) return text + "; the data folder has no Scenes folder";
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) names.push_back(it->path().stem().string());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) return text + "; " + folder.string() + " holds no scenes";
+    text += "; scenes in " + folder.string() + ":";
+    for (auto& n : names) text += " " + n;
+    return text;
 }
 
 }  // namespace
@@ -59,42 +82,39 @@ int main(int argc, char** argv) {
     std::string writable, cache, scene = "Launch";
     engine::RunOptions opt;
     bool quiet = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            Usage(stdout);
-            return 0;
-        } else if (a == "--data") {
-            if (!NeedValue(i, argc, "--data")) return 2;
-            data = argv[++i];
-        } else if (a == "--writable") {
-            if (!NeedValue(i, argc, "--writable")) return 2;
-            writable = argv[++i];
-        } else if (a == "--cache") {
-            if (!NeedValue(i, argc, "--cache")) return 2;
-            cache = argv[++i];
-        } else if (a == "--scene") {
-            if (!NeedValue(i, argc, "--scene")) return 2;
-            scene = argv[++i];
-        } else if (a == "--frames") {
-            if (!NeedValue(i, argc, "--frames")) return 2;
-            char* end = nullptr;
-            long n = std::strtol(argv[++i], &end, 10);
-            if (!end || *end || n < 0) { std::fprintf(stderr, "glyphhost: bad --frames value\n"); return 2; }
-            opt.maxFrames = static_cast<int>(n);
-        } else if (a == "--seconds") {
-            if (!NeedValue(i, argc, "--seconds")) return 2;
-            char* end = nullptr;
-            double s = std::strtod(argv[++i], &end);
-            if (!end || *end || s < 0) { std::fprintf(stderr, "glyphhost: bad --seconds value\n"); return 2; }
-            opt.maxSeconds = s;
-        } else if (a == "--quiet") {
-            quiet = true;
-        } else {
-            std::fprintf(stderr, "glyphhost: unknown option %s\n", a.c_str());
-            Usage(stderr);
-            return 2;
+    try {
+        cli::Args args(argc, argv);
+        while (args.Next()) {
+            if (args.isSwitch("--help") || args.isSwitch("-h")) {
+                Usage(stdout);
+                return 0;
+            } else if (args.isSwitch("--version")) {
+                std::printf("%s\n", cli::VersionLine("glyphhost").c_str());
+                return 0;
+            } else if (args.is("--data")) {
+                data = args.Value();
+            } else if (args.is("--writable")) {
+                writable = args.Value();
+            } else if (args.is("--cache")) {
+                cache = args.Value();
+            } else if (args.is("--scene")) {
+                scene = args.Value();
+            } else if (args.is("--frames")) {
+                opt.maxFrames = static_cast<int>(args.Integer(0, INT_MAX));
+            } else if (args.is("--seconds")) {
+                opt.maxSeconds = args.NonNegative();
+            } else if (args.isSwitch("--fixed-step")) {
+                opt.fixedStep = true;
+            } else if (args.isSwitch("--quiet")) {
+                quiet = true;
+            } else {
+                args.Unknown();
+            }
         }
+    } catch (const cli::UsageError& e) {
+        std::fprintf(stderr, "glyphhost: %s\n", e.what.c_str());
+        Usage(stderr);
+        return cli::kExitUsage;
     }
     if (writable.empty()) writable = run + "/writable";
     if (cache.empty()) cache = run + "/cache";
@@ -113,6 +133,11 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    if (std::string why = MissingSceneText(data, scene); !why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        engine::Engine::Shutdown();
+        return 1;
+    }
     if (!engine::SceneManager::LoadScene(scene)) {
         std::fprintf(stderr, "glyphhost: cannot load the first scene '%s' from %s\n", scene.c_str(), data.c_str());
         engine::Engine::Shutdown();

@@ -10,7 +10,12 @@
 // The chunk is the source, or its Lua 5.3 byte code when the launch configuration asset given
 // with --config has useLuaByteCode on (its default). The byte code keeps the debug information and
 // the chunk name "@P" the host gives the module, so error lines read as they do for the source.
+// Every source is compiled, so a syntax error fails the run in either form. The modules go to a
+// temporary folder beside DIR/Lua, which replaces DIR/Lua only once every module has been packed:
+// a failed run leaves DIR as it was.
 // The private key is a build-time input only; it never goes into the packed data.
+// Options take their value as --opt VALUE or --opt=VALUE. Exit status: 0 done, 1 a bad input or a
+// failed write, 2 bad options.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,10 +29,13 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <lua.h>
 #include <lauxlib.h>
 
 #include "LuaPack.h"
+#include "../CommandLine.h"
 #include "core/AppConst.h"
 #include "core/BuildSettings.h"
 
@@ -35,11 +43,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] [--config APPCONST]"
-                 " --out DIR SRC_DIR...\n";
-    return 2;
-}
+const char kUsage[] =
+    "usage: luapack --mode none|xxtea|signature [--key TEXT] [--private-key PEM] [--config APPCONST]"
+    " --out DIR SRC_DIR...\n"
+    "       luapack --help | --version\n"
+    "Packs every *.lua file below the source folders into DIR/Lua/<path>.bytes. Options take their\n"
+    "value as --opt VALUE or --opt=VALUE. Exit status: 0 done, 1 a bad input or a failed write,\n"
+    "2 bad options.\n";
 
 // false when the file cannot be opened or read whole (a read error is not taken for its end).
 bool ReadAll(const fs::path& p, std::string& out) {
@@ -134,22 +144,83 @@ bool ReadByteCodeSetting(const std::string& path, bool& useByteCode, std::string
 
 }  // namespace
 
+// The folder DIR/Lua being written: a temporary folder beside it that takes its place at Commit,
+// and is removed when the run fails before.
+class OutputFolder {
+public:
+    explicit OutputFolder(const fs::path& out)
+        : final_(out / "Lua"), temp_(out / (".Lua.tmp-" + std::to_string(::getpid()))),
+          old_(out / (".Lua.old-" + std::to_string(::getpid()))) {}
+    ~OutputFolder() {
+        std::error_code ec;
+        fs::remove_all(temp_, ec);
+    }
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
+
+    bool Prepare(std::string& why) {
+        std::error_code ec;
+        fs::remove_all(temp_, ec);
+        fs::create_directories(temp_, ec);
+        if (ec) why = "cannot make the folder " + temp_.string() + ": " + ec.message();
+        return !ec;
+    }
+    const fs::path& temp() const { return temp_; }
+    // The old DIR/Lua goes aside, the new one takes its name, then the old one is removed.
+    bool Commit(std::string& why) {
+        std::error_code ec;
+        bool hadOld = fs::exists(fs::symlink_status(final_, ec));
+        if (hadOld) {
+            fs::remove_all(old_, ec);
+            fs::rename(final_, old_, ec);
+            if (ec) {
+                why = "cannot replace " + final_.string() + ": " + ec.message();
+                return false;
+            }
+        }
+        fs::rename(temp_, final_, ec);
+        if (ec) {
+            why = "cannot replace " + final_.string() + ": " + ec.message();
+            std::error_code back;
+            if (hadOld) fs::rename(old_, final_, back);
+            return false;
+        }
+        if (hadOld) fs::remove_all(old_, ec);
+        return true;
+    }
+
+private:
+    fs::path final_, temp_, old_;
+};
+
 int main(int argc, char** argv) {
     std::string mode, key = build_settings::kXxteaKey, pem, config, out;
     std::vector<fs::path> sources;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
-        if (a == "--mode") mode = next();
-        else if (a == "--key") key = next();
-        else if (a == "--private-key") pem = next();
-        else if (a == "--config") config = next();
-        else if (a == "--out") out = next();
-        else if (a == "--help" || a == "-h") return Usage();
-        else sources.emplace_back(a);
+    try {
+        cli::Args args(argc, argv);
+        while (args.Next()) {
+            if (args.is("--mode")) mode = args.Value();
+            else if (args.is("--key")) key = args.Value();
+            else if (args.is("--private-key")) pem = args.Value();
+            else if (args.is("--config")) config = args.Value();
+            else if (args.is("--out")) out = args.Value();
+            else if (args.isSwitch("--help") || args.isSwitch("-h")) {
+                std::cout << kUsage;
+                return 0;
+            } else if (args.isSwitch("--version")) {
+                std::cout << cli::VersionLine("luapack") << "\n";
+                return 0;
+            } else if (args.isOption()) args.Unknown();
+            else sources.emplace_back(args.name());
+        }
+        if (mode != "none" && mode != "xxtea" && mode != "signature")
+            throw cli::UsageError{mode.empty() ? "--mode is required" : "unknown --mode " + mode};
+        if (out.empty()) throw cli::UsageError{"--out is required"};
+        if (sources.empty()) throw cli::UsageError{"no source folder given"};
+    } catch (const cli::UsageError& e) {
+        std::cerr << "luapack: " << e.what << "\n" << kUsage;
+        return cli::kExitUsage;
     }
-    if ((mode != "none" && mode != "xxtea" && mode != "signature") || out.empty() || sources.empty()) return Usage();
-
     bool byteCode = false;
     std::string why;
     if (!config.empty() && !ReadByteCodeSetting(config, byteCode, why)) {
@@ -168,6 +239,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    OutputFolder folder{fs::path(out)};
+    if (!folder.Prepare(why)) {
+        std::cerr << "luapack: " << why << "\n";
+        return 1;
+    }
     int count = 0;
     try {
         for (const auto& src : sources) {
@@ -183,20 +259,19 @@ int main(int argc, char** argv) {
                     std::cerr << "luapack: cannot read " << e.path().string() << "\n";
                     return 1;
                 }
-                if (byteCode) {
-                    std::string chunk;
-                    if (!compiler.Compile(data, rel, chunk, why)) {
-                        std::cerr << "luapack: cannot compile " << e.path().string() << ": " << why << "\n";
-                        return 1;
-                    }
-                    data = std::move(chunk);
+                // Compiled in either form: a syntax error is found here, not when the host loads it.
+                std::string chunk;
+                if (!compiler.Compile(data, rel, chunk, why)) {
+                    std::cerr << "luapack: cannot compile " << e.path().string() << ": " << why << "\n";
+                    return 1;
                 }
+                if (byteCode) data = std::move(chunk);
                 std::optional<std::string> packed = luapack::PackModule(mode, data, key, pkey.get());
                 if (!packed) {
                     std::cerr << "luapack: signing failed: " << rel << "\n";
                     return 1;
                 }
-                if (!WriteAll(fs::path(out) / "Lua" / (rel + ".bytes"), *packed, why)) {
+                if (!WriteAll(folder.temp() / (rel + ".bytes"), *packed, why)) {
                     std::cerr << "luapack: " << why << "\n";
                     return 1;
                 }
@@ -207,7 +282,7 @@ int main(int argc, char** argv) {
         std::cerr << "luapack: " << e.what() << "\n";
         return 1;
     }
-    if (!WriteAll(fs::path(out) / "luapack.stamp", std::to_string(count) + "\n", why)) {
+    if (!folder.Commit(why) || !WriteAll(fs::path(out) / "luapack.stamp", std::to_string(count) + "\n", why)) {
         std::cerr << "luapack: " << why << "\n";
         return 1;
     }

@@ -55,7 +55,8 @@ TEST(HostEndToEnd, PlaysInTheLanguageOfTheLocale) {
     };
     for (const Case& c : cases) {
         engine::testing::TempDir run;
-        std::vector<std::string> argv = {"env", std::string("LC_ALL=") + c.locale, GLYPH_BINARY_DIR "/app/glyphhost"};
+        std::vector<std::string> argv = {"env", std::string("LC_ALL=") + c.locale, GLYPH_BINARY_DIR "/app/glyphhost",
+                                         "--fixed-step"};
         for (auto& a : Args(kExample + "xxtea", run, {"--seconds", "30"})) argv.push_back(a);
         HostRun r = RunProcess(argv);
         SCOPED_TRACE(std::string(c.locale) + "\n" + r.output);
@@ -143,7 +144,8 @@ TEST(HostEndToEnd, ByteCodeFromTheWritableFolderRunsOnlyWhenSigned) {
         if (!c.runs) {
             for (const char* module : {"Common/Common.lua", "Main.lua"})
                 EXPECT_GE(r.Count(std::string("xLua exception : ") + module + ": attempt to load a binary chunk from a bundle of the"
-                                  " writable folder; unsigned modules from there load as source text only"), 1) << module;
+                                  " writable folder; unsigned modules from there load as source text only: pack the update's"
+                                  " modules as source text (luapack with useLuaByteCode false) or signed (encryptMode SIGNATURE)"), 1) << module;
         }
         EXPECT_EQ(r.Count("reading the packaged copy"), c.damaged ? 1 : 0);
         if (c.runs && !c.damaged) { EXPECT_EQ(r.Count("[Error]"), 0); }

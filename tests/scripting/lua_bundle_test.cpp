@@ -109,7 +109,8 @@ TEST(LuaBundles, ByteCodeRunsFromThePackagedFolderOrWhenSigned) {
             EXPECT_TRUE(env.GetGlobal<std::vector<std::string>>("calls").empty());
             for (const char* module : {"Common/Common.lua", "Main.lua", "Game/Words.lua"})
                 EXPECT_EQ(log.count(engine::LogType::Error, std::string(module) + ": attempt to load a binary chunk from a bundle of the writable folder;"
-                                                                         " unsigned modules from there load as source text only"), 1)
+                                                                         " unsigned modules from there load as source text only: pack the update's modules as source"
+                                                                         " text (luapack with useLuaByteCode false) or signed (encryptMode SIGNATURE)"), 1)
                     << module;
         }
         LuaScriptSource::Set(nullptr);

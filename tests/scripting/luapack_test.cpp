@@ -46,12 +46,6 @@ TEST(Luapack, EveryFailureIsAMessageAndANonZeroExit) {
              return dir.path() / "file2" / "out";
          },
          "luapack: "},
-        {"a module's place is a folder",
-         [&] {
-             fs::create_directories(dir.path() / "out3/Lua/Main.lua.bytes");
-             return dir.path() / "out3";
-         },
-         "cannot write"},
     };
     for (const auto& c : cases) {
         HostRun r = Pack(src, c.out());
@@ -63,6 +57,11 @@ TEST(Luapack, EveryFailureIsAMessageAndANonZeroExit) {
     HostRun ok = Pack(src, dir.path() / "good");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     EXPECT_NE(ok.output.find("luapack: 2 modules"), std::string::npos) << ok.output;
+    // The output's Lua folder is made anew: whatever stood where a module goes is replaced.
+    fs::create_directories(dir.path() / "out3/Lua/Main.lua.bytes");
+    HostRun replaced = Pack(src, dir.path() / "out3");
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.output;
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "out3/Lua/Main.lua.bytes"));
 }
 
 TEST(Luapack, ASourceThatFailsToReadIsAnError) {

@@ -79,9 +79,12 @@ inline HostRun RunProcess(const std::vector<std::string>& argv, std::function<bo
 }
 
 // Runs the host executable of this build with args; interruptWhen as RunProcess's stopWhen (SIGINT).
+// Without interruptWhen the frames run back to back with a fixed frame time (--fixed-step), so the
+// run takes as long as its work; an interrupted run keeps real time, for the signal to land mid-run.
 inline HostRun RunHost(const std::vector<std::string>& args,
                        std::function<bool(const std::string&)> interruptWhen = nullptr, int timeoutSeconds = 60) {
     std::vector<std::string> argv = {GLYPH_BINARY_DIR "/app/glyphhost"};
+    if (!interruptWhen) argv.push_back("--fixed-step");
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv, std::move(interruptWhen), SIGINT, timeoutSeconds);
 }
