@@ -13,8 +13,9 @@ TEST(AppConstTest, CopiesHoldTheirInitialValues) {
     EXPECT_EQ(AppConst::LuaEncrypt, EncryptMode::XXTEA);
     EXPECT_TRUE(AppConst::LuaByteCode);
     EXPECT_EQ(AppConst::ABEncryptKey, "");
-    EXPECT_EQ(AppConst::xxteakey, "7k3m9q2w8e4r6t1y5u0i3p7a");
-    EXPECT_EQ(AppConst::publickey.size(), 200u);
+    // The keys are build settings (-DGLYPH_XXTEA_KEY=..., -DGLYPH_SCRIPT_PUBLIC_KEY=...).
+    EXPECT_EQ(AppConst::xxteakey, build_settings::kXxteaKey);
+    EXPECT_EQ(AppConst::publickey, build_settings::kScriptPublicKey);
     EXPECT_EQ(AppConst::AppConstAssetFileName, "Assets/AssetsPackage/Config/AppConst.asset");
     EXPECT_EQ(static_cast<int>(EncryptMode::SIGNATURE), 2);
     AppConst fresh;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,15 +58,23 @@ protected:
 
 }  // namespace
 
+// The DES key and vector are the bytes of the build settings' hexadecimal texts (a build may set
+// others: -DGLYPH_DES_KEY=..., -DGLYPH_DES_IV=...); the openssl tool's answer is checked below.
 TEST_F(CipherTest, DefaultKeysComeFromTheBuildSettings) {
-    EXPECT_EQ(GU::_KEY, (GU::Bytes{0x5E, 0x2B, 0x9D, 0x41, 0xC7, 0xA3, 0xF0, 0x86}));
-    EXPECT_EQ(GU::_IV, (GU::Bytes{0xC4, 0xA1, 0xE9, 0x7B, 0x3F, 0x56, 0xD2, 0x0A}));
-    EXPECT_STREQ(build_settings::kAesKey, "TileQuestBoard_Brambles_Lattice7");
-    EXPECT_STREQ(build_settings::kAesIv, "Tamblyre:Oxvilde");
-    // Made with: echo -n hello | openssl enc -des-cbc -K 5E2B9D41C7A3F086 -iv C4A1E97B3F56D20A
-    //            -provider legacy -provider default -base64
-    EXPECT_EQ(GU::DesEncrypt("hello"), "g+cRHlybqSo=");
-    EXPECT_EQ(GU::DesDecrypt("g+cRHlybqSo="), "hello");
+    auto upper = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    EXPECT_EQ(Hex({reinterpret_cast<const char*>(GU::_KEY.data()), GU::_KEY.size()}), upper(build_settings::kDesKeyHex));
+    EXPECT_EQ(Hex({reinterpret_cast<const char*>(GU::_IV.data()), GU::_IV.size()}), upper(build_settings::kDesIvHex));
+    EXPECT_EQ(GU::DesDecrypt(GU::DesEncrypt("hello")), "hello");
+    EXPECT_EQ(GU::AesDecrypt(GU::AesEncrypt("hello")), "hello");
+    if (upper(build_settings::kDesKeyHex) == "5E2B9D41C7A3F086" && upper(build_settings::kDesIvHex) == "C4A1E97B3F56D20A") {
+        // The project's settings. Made with: echo -n hello | openssl enc -des-cbc -K 5E2B9D41C7A3F086
+        //            -iv C4A1E97B3F56D20A -provider legacy -provider default -base64
+        EXPECT_EQ(GU::DesEncrypt("hello"), "g+cRHlybqSo=");
+        EXPECT_EQ(GU::DesDecrypt("g+cRHlybqSo="), "hello");
+    }
 }
 
 TEST_F(CipherTest, DesAndAesMatchTheOpensslTool) {
