@@ -10,8 +10,11 @@ void UpdateMono::Start() { StartCoroutine(CheckForUpdate()); }
 
 void UpdateMono::RunUpdateInfoCallback() {
     if (!OnGetUppdateInfo) return;
+    // A copy: the callback may replace itself or destroy this service (the routine that runs it
+    // ends at its next wait; nothing of the service is used after the call).
+    const auto callback = OnGetUppdateInfo;
     try {
-        OnGetUppdateInfo();
+        callback();
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("UpdateMono.OnGetUppdateInfo failed: ") + e.what());
     }

@@ -32,10 +32,16 @@ public:
 
 private:
     engine::Handle<engine::GameObject> target_;
+    bool passing_ = false;  // an event is being passed to the target
+    // Whether events may be passed to t: not to the blocker's own object or one of its ancestors
+    // (the event would come back to the blocker without end).
+    bool PassesTo(const engine::GameObject* t) const;
     // Runs the event on the target alone when the target itself is among the UI hits under the
     // pointer; false otherwise (also without a current event system).
     template <class T>
     bool PassEvent(engine::PointerEventData* data, engine::EventFunction<T> fn);
+    template <class T>
+    void Pass(engine::GameObject* t, engine::PointerEventData* data, engine::EventFunction<T> fn);
 };
 
 }  // namespace Guidence

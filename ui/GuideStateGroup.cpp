@@ -1,5 +1,6 @@
 #include "ui/GuideStateGroup.h"
 
+#include "engine/Lifetime.h"
 #include "engine/Serialization.h"
 #include "engine/ui/JsonFields.h"
 #include "engine/ui/RectTransform.h"
@@ -11,15 +12,21 @@ static float AnchorValue(int v) { return v < 0 ? 0.0f : v == 0 ? 0.5f : 1.0f; }
 
 void GuideStateGroup::SetState(int id) {
     if (allState.empty()) return;
+    // As for StateGroup: the step and the object list as they were when the pass began, re-checked
+    // after each activation (its scripts may destroy anything or replace the lists).
+    CallOutScope scope;
     m_fingerTrans = nullptr;
-    const GuideState& step = stategroup::At(allState, id, "state");
-    GameObject* maskObject = nullptr;
-    const GuideBaseItemProp* maskProp = nullptr;
-    for (size_t i = 0; i < GoList.size(); ++i) {
-        GameObject* go = GoList[i].gameObject.get();
+    const std::vector<GuideBaseItemProp> props = stategroup::At(allState, id, "state").PropList;
+    const std::vector<UIBaseItem> items = GoList;
+    Handle<GameObject> maskObject;
+    const GuideBaseItemProp* maskProp = nullptr;  // into props, which this pass owns
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].gameObject) continue;
+        const GuideBaseItemProp& p = stategroup::At(props, static_cast<int>(i), "prop");
+        if (!stategroup::ApplyActive(*this, items[i], p)) continue;
+        if (IsDestroyed()) return;
+        GameObject* go = items[i].gameObject.get();
         if (!go) continue;
-        const GuideBaseItemProp& p = stategroup::At(step.PropList, static_cast<int>(i), "prop");
-        if (!stategroup::ApplyActive(*this, *go, p)) continue;
         if (p.isFinger) {
             // A finger without a rectangle has no anchors to pin.
             if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
@@ -30,14 +37,15 @@ void GuideStateGroup::SetState(int id) {
             }
         }
         if (p.isMask) {
-            maskObject = go;
+            maskObject = Handle<GameObject>(go);
             maskProp = &p;
             continue;
         }
-        stategroup::ApplyLook(*this, GoList[i], *go, p);
+        stategroup::ApplyLook(*this, items[i], *go, p);
     }
-    if (!maskObject || !maskProp) return;
-    auto* mask = maskObject->GetComponent<GuideMask>();
+    GameObject* maskGo = maskObject.get();
+    if (!maskGo || !maskProp) return;
+    auto* mask = maskGo->GetComponent<GuideMask>();
     if (!mask) return;
     if (RectTransform* finger = m_fingerTrans.get()) {
         if (maskProp->isCircle) mask->SetCircleTarget(finger, maskProp->radiusOrWidth);

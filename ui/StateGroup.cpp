@@ -1,5 +1,6 @@
 #include "ui/StateGroup.h"
 
+#include "engine/Lifetime.h"
 #include "engine/Serialization.h"
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -10,9 +11,9 @@ using namespace engine;
 
 namespace stategroup {
 
-bool ApplyActive(const StateFlags& f, GameObject& go, const UIBaseItemProp& p) {
+bool ApplyActive(const StateFlags& f, const UIBaseItem& item, const UIBaseItemProp& p) {
     if (!f.m_bActiveProp) return true;
-    go.SetActive(p.active);
+    if (GameObject* go = item.gameObject.get()) go->SetActive(p.active);
     return p.active;
 }
 
@@ -66,13 +67,18 @@ void ReadProp(const nlohmann::json& j, SerializationContext& ctx, UIBaseItemProp
 
 void StateGroup::SetState(int id) {
     if (allState.empty()) return;
-    const UIState& state = stategroup::At(allState, id, "state");
-    for (size_t i = 0; i < GoList.size(); ++i) {
-        GameObject* go = GoList[i].gameObject.get();
-        if (!go) continue;
-        const UIBaseItemProp& p = stategroup::At(state.PropList, static_cast<int>(i), "prop");
-        if (!stategroup::ApplyActive(*this, *go, p)) continue;
-        stategroup::ApplyLook(*this, GoList[i], *go, p);
+    // Activating an object runs its scripts, which may destroy it or this group, or replace the
+    // lists: the pass applies the lists as they were when it began, and re-checks after each
+    // activation. The scope keeps this group's memory while it does.
+    CallOutScope scope;
+    const std::vector<UIBaseItemProp> props = stategroup::At(allState, id, "state").PropList;
+    const std::vector<UIBaseItem> items = GoList;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].gameObject) continue;
+        const UIBaseItemProp& p = stategroup::At(props, static_cast<int>(i), "prop");
+        if (!stategroup::ApplyActive(*this, items[i], p)) continue;
+        if (IsDestroyed()) return;
+        if (GameObject* go = items[i].gameObject.get()) stategroup::ApplyLook(*this, items[i], *go, p);
     }
 }
 

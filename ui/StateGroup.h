@@ -65,8 +65,9 @@ const T& At(const std::vector<T>& v, int i, const char* what) {
                                 std::to_string(v.size()) + ")");
     return v[static_cast<size_t>(i)];
 }
-// The active flag of a prop; false when the object was deactivated and the rest is skipped.
-bool ApplyActive(const StateFlags& f, engine::GameObject& go, const UIBaseItemProp& p);
+// The active flag of a prop; false when the object was deactivated and the rest is skipped. The
+// activation runs scripts (which may destroy anything): re-check what is held afterwards.
+bool ApplyActive(const StateFlags& f, const UIBaseItem& item, const UIBaseItemProp& p);
 // Sprite, position or anchored position, scale and rotation.
 void ApplyLook(const StateFlags& f, const UIBaseItem& item, engine::GameObject& go, const UIBaseItemProp& p);
 void ReadFlags(const nlohmann::json& f, StateFlags& flags);

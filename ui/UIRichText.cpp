@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Lifetime.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Serialization.h"
@@ -58,13 +59,12 @@ size_t ImageTail(std::string_view s, size_t i, std::string& size) {
     return k + 3 - i;
 }
 
-// A link-opening tag "<a href=...>" at i: its length (0 when none). [^>]+ may be empty only
-// when allowEmpty (a nameless link, which is dropped from the shown text too).
-size_t LinkOpen(std::string_view s, size_t i, bool allowEmpty) {
+// A link-opening tag "<a href=[^>]+>" at i: its length (0 when none; a nameless "<a href=>" is
+// not one and stays in the shown text).
+size_t LinkOpen(std::string_view s, size_t i) {
     if (!StartsWith(s, i, "<a href=")) return 0;
     size_t close = s.find('>', i + 8);
-    if (close == std::string_view::npos) return 0;
-    if (close == i + 8 && !allowEmpty) return 0;
+    if (close == std::string_view::npos || close == i + 8) return 0;
     return close + 1 - i;
 }
 
@@ -177,10 +177,8 @@ std::string UIRichText::GetOutputText(const std::string& text) {
     std::string shown;
     shown.reserve(text.size());
     std::vector<size_t> shownAt(text.size() + 1);
-    bool nameless = false;
     for (size_t i = 0; i < text.size();) {
-        size_t skip = LinkOpen(text, i, true);
-        nameless = nameless || skip == 9;
+        size_t skip = LinkOpen(text, i);
         if (!skip && StartsWith(text, i, "</a>")) skip = 4;
         if (skip) {
             for (size_t k = 0; k < skip; ++k) shownAt[i + k] = shown.size();
@@ -191,7 +189,6 @@ std::string UIRichText::GetOutputText(const std::string& text) {
         shown.push_back(text[i++]);
     }
     shownAt[text.size()] = shown.size();
-    if (nameless) Debug::LogWarning("UIRichText: a link without a name is shown as plain text (" + name() + ")");
 
     // Vertex indices: four per glyph of the shown text, counted in one pass as the text generator
     // lays it out (spaces, line breaks and tags make none, an inline image one), so links, inline
@@ -226,16 +223,21 @@ void UIRichText::UpdateQuadImage() {
     GameObject* go = gameObject();
     RectTransform* self = rectTransform();
     if (!go || !self || updating_) return;
+    // The sprite loader is a script: it may destroy this text, its images or replace itself, and
+    // a mesh rebuild it forces reads the image lists. The scope keeps this text's memory while the
+    // loop re-checks; the indices are built aside and put in place at the end.
+    CallOutScope scope;
     updating_ = true;
     m_OutputText = GetOutputText(text_);
     m_ImagesVertexIndex.clear();
+    std::vector<int> indices;
     const std::vector<int> before = GlyphsBefore(m_OutputText, supportRichText);
     for (const RichTextTag& m : FindImageTags(m_OutputText)) {
-        m_ImagesVertexIndex.push_back(4 * before[m.position] + 3);
+        indices.push_back(4 * before[m.position] + 3);
         m_ImagesPool.erase(std::remove_if(m_ImagesPool.begin(), m_ImagesPool.end(), [](auto& h) { return !h; }), m_ImagesPool.end());
         if (m_ImagesPool.empty())
             for (Image* img : go->GetComponentsInChildren<Image>(true)) m_ImagesPool.emplace_back(img);
-        if (m_ImagesVertexIndex.size() > m_ImagesPool.size()) {
+        if (indices.size() > m_ImagesPool.size()) {
             GameObject* child = GameObject::Create("Image");
             child->set_layer(go->layer());
             auto* rt = child->AddComponent<RectTransform>();
@@ -245,20 +247,28 @@ void UIRichText::UpdateQuadImage() {
             rt->set_localScale({1, 1, 1});
             m_ImagesPool.emplace_back(child->AddComponent<Image>());
         }
-        Image* img = m_ImagesPool[m_ImagesVertexIndex.size() - 1].get();
+        const size_t slot = indices.size() - 1;
+        Image* img = slot < m_ImagesPool.size() ? m_ImagesPool[slot].get() : nullptr;
         if (!img) continue;
         const std::string& spriteName = m.group1;
         if (!img->sprite() || img->sprite()->name() != spriteName) {
             std::shared_ptr<Sprite> sprite;
+            const auto load = funLoadSprite;  // a copy: the loader may replace itself
             try {
-                sprite = funLoadSprite ? funLoadSprite(spriteName) : Resources::LoadSprite(spriteName);
+                sprite = load ? load(spriteName) : Resources::LoadSprite(spriteName);
             } catch (const std::exception& e) {
                 Debug::LogWarning("UIRichText: loading the sprite " + spriteName + " failed: " + e.what());
+            }
+            if (IsDestroyed()) {  // the loader destroyed this text (and its images): nothing more to do
+                updating_ = false;
+                return;
             }
             if (!sprite && std::find(reported_.begin(), reported_.end(), spriteName) == reported_.end()) {
                 reported_.push_back(spriteName);
                 Debug::LogWarning("UIRichText: no sprite named " + spriteName);
             }
+            img = slot < m_ImagesPool.size() ? m_ImagesPool[slot].get() : nullptr;
+            if (!img) continue;  // the loader destroyed this image: the next refresh makes another
             img->set_sprite(sprite);
         }
         float size = 0;
@@ -266,8 +276,9 @@ void UIRichText::UpdateQuadImage() {
             if (RectTransform* irt = img->rectTransform()) irt->set_sizeDelta({size, size});
         img->set_enabled(true);
     }
-    for (size_t i = m_ImagesVertexIndex.size(); i < m_ImagesPool.size(); ++i)
+    for (size_t i = indices.size(); i < m_ImagesPool.size(); ++i)
         if (Image* img = m_ImagesPool[i].get()) img->set_enabled(false);
+    m_ImagesVertexIndex = std::move(indices);
     updating_ = false;
 }
 

@@ -68,6 +68,25 @@ TEST_F(StoreUpdateTest, CheckOutcomes) {
     }
 }
 
+// The update-check callback may destroy the service whose routine runs it (its component or its
+// object), on both roads: at once (other platforms) and after the store's answer (Android).
+TEST_F(StoreUpdateTest, TheCallbackMayDestroyTheServiceThatRunsIt) {
+    for (auto os : {platform::RuntimePlatform::IPhonePlayer, platform::RuntimePlatform::Android}) {
+        for (const char* destroy : {"CS.UpdateMono.Instance", "CS.UpdateMono.Instance.gameObject"}) {
+            SCOPED_TRACE(destroy);
+            engine::testing::ScopedEngine world;
+            platform::Device::SetPlatform(os);
+            platform::AppUpdateManager::SetCheckAnswer(true, UpdateAvailability::UpdateAvailable, 42);
+            Run(std::string("up = CS.UpdateMono.Instance checks = 0 up.OnGetUppdateInfo = function() checks = checks + 1 "
+                            "CS.Engine.Object.DestroyImmediate(") + destroy + ") end");
+            ASSERT_TRUE(FramesUntil([&] { return Get<int>("checks") == 1; }));
+            Settle(3);
+            EXPECT_EQ(Get<int>("checks"), 1);
+            EXPECT_TRUE(Get<bool>("up:IsNull()"));
+        }
+    }
+}
+
 TEST_F(StoreUpdateTest, UpdatesStartOnlyWhenEnabled) {
     platform::AppUpdateManager::SetCheckAnswer(true, UpdateAvailability::UpdateNotAvailable);
     StartUpdateService();

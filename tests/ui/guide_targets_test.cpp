@@ -15,9 +15,9 @@ protected:
     }
     // The canvas is centred at (500, 500) of the 1000 x 1000 screen: the target's own graphic spans
     // (200..400, 450..550), its label (250..350, 590..650), the other button (600..800, 450..550).
-    void LoadStep() {
+    void LoadStep(const std::string& canvas = "UI") {
         AddEventSystem();
-        LoadCanvas("UI",
+        LoadCanvas(canvas,
                    Box("Target", -200, 0, 200, 100, R"({"type": "PointerRecorder"}, {"type": "GuideTargetMark", "fields": {"id": 12}})",
                        Box("Label", 0, 120, 100, 60)) +
                        "," + Box("Other", 200, 0, 200, 100, R"({"type": "PointerRecorder"})") + "," +
@@ -69,6 +69,74 @@ TEST_F(GuideTargetsTest, WithoutEventSystemTheBlockerSwallowsPresses) {
     blocker->OnPointerClick(&data);
     blocker->OnPointerUp(&data);
     EXPECT_EQ(Take(), (Strings{"Target:Up", "lua:PointerUp"}));
+}
+
+// The usual end of a tutorial step: the target's click listener destroys the blocker. The blocker
+// raises nothing more once it is destroyed.
+TEST_F(GuideTargetsTest, ATargetListenerMayDestroyTheBlocker) {
+    const Strings passed = {"Target:Down", "lua:PointerDown", "Target:Up", "lua:PointerUp", "Target:Click", "clicked"};
+    const Strings direct = {"Target:Down", "Target:Up", "Target:Click", "clicked"};
+    struct Row {
+        const char* destroy;  // in the target's click listener
+        Strings events;
+        Strings next;  // of the next click
+    } rows[] = {
+        {"CS.Engine.Object.DestroyImmediate(blocker.gameObject)", passed, direct},
+        // The overlay's image stays and swallows the next click.
+        {"CS.Engine.Object.DestroyImmediate(blocker)", passed, {}},
+        // Destroyed at the end of the frame: the click is still reported.
+        {"CS.Engine.Object.Destroy(blocker.gameObject)", {"Target:Down", "lua:PointerDown", "Target:Up", "lua:PointerUp",
+                                                          "Target:Click", "clicked", "lua:PointerClick"}, direct},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destroy);
+        LoadStep();
+        Run(std::string(R"(
+            local button = CS.Engine.GameObject.Find("Target"):AddComponent(typeof(CS.Engine.UI.Button))
+            button.onClick:AddListener(function()
+                note("clicked")
+                if not blocker:IsNull() then )") + row.destroy + " end end)");
+        Click(300, 500);
+        EXPECT_EQ(Take(), row.events);
+        Click(300, 500);
+        EXPECT_EQ(Take(), row.next);
+        Object::DestroyImmediate(GameObject::Find("UI"));
+        Object::DestroyImmediate(GameObject::Find("EventSystem"));
+    }
+}
+
+// A target that is the blocker's own object or one of its ancestors, or one that passes events
+// back to the blocker, would get the event back without end: it is swallowed as without target.
+TEST_F(GuideTargetsTest, EventsAreNeverPassedBackToTheBlocker) {
+    const Strings swallowed = {"lua:PointerUp"};
+    struct Row {
+        const char* canvas;
+        const char* code;
+        Strings events;
+    } rows[] = {
+        {"UI", "blocker:SetTarget(blocker.gameObject)", swallowed},
+        {"UI", "blocker:SetTarget(CS.Engine.GameObject.Find('UI'))", swallowed},
+        // The spotlights given the overlay's own rectangle.
+        {"NormalLayer", "blocker.gameObject:AddComponent(typeof(CS.CircleGuidanceController)):SetTarget(blocker.transform)", swallowed},
+        {"TipsLayer",
+         "blocker.gameObject:GetComponent(typeof(CS.Engine.UI.Image)).material = CS.Engine.Material('Guide/Hole') "
+         "blocker.gameObject:AddComponent(typeof(CS.RectGuidanceController)):SetTarget(blocker.transform)",
+         swallowed},
+        // The target is a blocker too, whose target is the first one: what it passes back is dropped.
+        {"UI", "CS.Engine.GameObject.Find('Target'):AddComponent(typeof(CS.Guidence.EventPermeate)):SetTarget(blocker.gameObject)",
+         {"Target:Down", "lua:PointerDown", "Target:Up", "lua:PointerUp", "Target:Click", "lua:PointerClick"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        LoadStep(row.canvas);
+        Run(row.code);
+        if (row.events == swallowed)  // the row did set the blocker's target to itself or above
+            ASSERT_NE(GameObject::Find("Blocker")->GetComponent<Guidence::EventPermeate>()->target(), GameObject::Find("Target"));
+        Click(300, 500);
+        EXPECT_EQ(Take(), row.events);
+        Object::DestroyImmediate(GameObject::Find(row.canvas));
+        Object::DestroyImmediate(GameObject::Find("EventSystem"));
+    }
 }
 
 TEST_F(GuideTargetsTest, RegistryKeepsTheFirstMarkAndRemovesByTheMarksId) {

@@ -163,6 +163,62 @@ TEST_F(GuideStepTest, AFingerOutsideTheUiAndAMaskWithoutGuideMaskChangeNoHole) {
     EXPECT_FLOAT_EQ(mask()->GetVector("_Center").x, 5);
 }
 
+// Activating an object runs its scripts, which may destroy that object, the group or the group's
+// object, or replace the lists the pass walks (the state list, the object list, the step holding
+// the mask): the pass goes on with the lists it began with and never touches what was destroyed.
+TEST_F(GuideStepTest, ScriptsRunByAnActivationMayDestroyOrReplaceWhatThePassWalks) {
+    modules["Hook"] = R"(
+        local Hook = {}
+        Hook.__index = Hook
+        function Hook.New() return setmetatable({}, Hook) end
+        function Hook:OnEnable() if onEnable then onEnable(self) end end
+        return Hook)";
+    struct Row {
+        const char* onEnable;
+        bool bChanged;  // B got its state's look (UI group: position; tutorial step: the hole)
+    } rows[] = {
+        {"CS.Engine.Object.DestroyImmediate(self.transform.gameObject)", true},
+        {"CS.Engine.Object.DestroyImmediate(group)", false},
+        {"CS.Engine.Object.DestroyImmediate(group.gameObject)", false},
+        {"group.allState = {} group.GoList = {}", true},
+        {"local s = group.allState s[1].PropList = {} group.allState = s", true},
+    };
+    for (const char* type : {"StateGroup", "GuideStateGroup"}) {
+        const bool guide = std::string(type) == "GuideStateGroup";
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(type) + ": " + row.onEnable);
+            std::string a = Box("A", 0, 0, 10, 10, R"({"type": "LuaBehaviour", "fields": {"m_kLuaFileName": "Hook"}})");
+            a.insert(1, R"("active": false, )");
+            const char* bProp = guide ? R"({"active": true, "isMask": true, "centerPos": [5, 6], "radiusOrWidth": 30})"
+                                      : R"({"active": true, "pos": [7, 8, 0]})";
+            LoadCanvas("Group", a + "," + Box("B", 50, 0, 10, 10),
+                       std::string(R"(, {"type": ")") + type + R"(", "fields": {"m_bActiveProp": true, "m_bPosProp": true,
+                           "GoList": [{"gameObject": {"ref": "A"}}, {"gameObject": {"ref": "B"}, "image": {"ref": "B", "component": "Image"}}],
+                           "allState": [{"PropList": [{"active": true, "pos": [1, 1, 0]}, )" + bProp + "]}]}}");
+            Handle<GameObject> b(GameObject::Find("B"));
+            Run(std::string("group = CS.Engine.GameObject.Find('Group'):GetComponent(typeof(CS.") + type + "))");
+            if (guide)
+                Run(R"(
+                    local b = CS.Engine.GameObject.Find("B")
+                    b:GetComponent(typeof(CS.Engine.UI.Image)).material = CS.Engine.Material("Guide/Mask")
+                    b:AddComponent(typeof(CS.GuideMask)))");
+            Run(std::string("function onEnable(self) onEnable = nil ") + row.onEnable + " end group:SetState(0)");
+            if (b) {
+                if (guide) {
+                    EXPECT_EQ(mask()->HasProperty("_Center"), row.bChanged);
+                    if (row.bChanged) EXPECT_FLOAT_EQ(mask()->GetFloat("_Radius"), 30);
+                } else {
+                    EXPECT_EQ(b->transform()->localPosition(), row.bChanged ? Vector3(7, 8, 0) : Vector3(50, 0, 0));
+                }
+            } else {
+                EXPECT_FALSE(row.bChanged);
+            }
+            if (GameObject* g = GameObject::Find("Group")) Object::DestroyImmediate(g);
+            Run("group = nil onEnable = nil");
+        }
+    }
+}
+
 // Particle colour states: start colour, colour over lifetime and trail per state; the effect restarts.
 TEST_F(StateGroupTest, ParticleColorStatesRestartTheEffects) {
     LoadCanvas("Fx", R"({"name": "Spark", "components": [{"type": "ParticleSystem"}, {"type": "TrailRenderer"}]},

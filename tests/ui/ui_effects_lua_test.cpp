@@ -125,6 +125,45 @@ TEST_F(UiEffectsLua, RichTextLinksSpritesAndTheDragRelay) {
     EXPECT_TRUE(env->GetGlobal<bool>("touched"));
 }
 
+// The sprite loader may destroy the text it loads for (or the text's object), or replace itself,
+// while the inline images are refreshed: the refresh stops at the destroyed text and makes nothing more.
+TEST_F(UiEffectsLua, TheSpriteLoaderMayDestroyTheTextOrReplaceItself) {
+    struct Row {
+        const char* inLoader;
+        int loads;         // loader calls for the two images
+        size_t images;     // image objects left under the text's object
+    } rows[] = {
+        {"CS.Engine.Object.DestroyImmediate(rich.gameObject)", 1, 0},
+        {"CS.Engine.Object.DestroyImmediate(rich)", 1, 1},
+        {"CS.UIRichText.funLoadSprite = function(name) loads = loads + 1 return nil end", 2, 2},
+        {"CS.Engine.Object.Destroy(rich.gameObject)", 2, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.inLoader);
+        auto* go = GameObject::Create("Rich");
+        go->AddComponent<RectTransform>()->set_sizeDelta({200, 100});
+        go->AddComponent<UIRichText>();
+        Handle<GameObject> object(go);
+        env->DoString(std::string(R"(
+            loads = 0
+            rich = CS.Engine.GameObject.Find("Rich"):GetComponent(typeof(CS.UIRichText))
+            CS.UIRichText.funLoadSprite = function(name)
+                loads = loads + 1
+                )") + row.inLoader + R"(
+                return nil
+            end
+            rich.text = "<quad name=a size=10 width=1 /> and <quad name=b size=10 width=1 />"
+        )");
+        EXPECT_EQ(env->GetGlobal<int>("loads"), row.loads);
+        size_t images = 0;
+        for (GameObject* g : AllGameObjects()) images += g->name() == "Image" && g->activeInHierarchy();
+        EXPECT_EQ(images, row.images);
+        eng.Frames(1);
+        if (GameObject* g = object.get()) Object::DestroyImmediate(g);
+        env->DoString("rich = nil");
+    }
+}
+
 // The authored components, set up from a script, behave as their fields say.
 TEST_F(UiEffectsLua, ComponentFieldsSetFromScriptsTakeEffect) {
     auto* go = GameObject::Create("Comp");
