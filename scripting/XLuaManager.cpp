@@ -127,6 +127,7 @@ void XLuaManager::Init() {
 void XLuaManager::OnDestroy() {
     if (sceneLoadedId_) engine::SceneManager::RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
+    waiting_.clear();
     if (LuaUpdater* u = luaUpdater.get()) u->OnDispose();
 }
 
@@ -179,7 +180,45 @@ std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
 std::optional<std::string> XLuaManager::OtherLuaScriptsLoader(std::string& filepath) { return ReadDevFile(otherProfilesFolder, filepath); }
 std::optional<std::string> XLuaManager::FrameworkLoader(std::string& filepath) { return ReadDevFile(gameLuaScriptsFolder, filepath); }
 
+bool XLuaManager::Queued(std::function<void()> op) {
+    if (waiting_.empty()) return false;
+    waiting_.push_back(std::move(op));
+    return true;
+}
+
 void XLuaManager::SafeDoString(const std::string& scriptContent) {
+    if (!Queued([this, scriptContent] { RunText(scriptContent); })) RunText(scriptContent);
+}
+void XLuaManager::OnInit() {
+    if (!Queued([this] { RunInit(); })) RunInit();
+}
+void XLuaManager::StartGame() {
+    if (!Queued([this] { RunStartGame(); })) RunStartGame();
+}
+void XLuaManager::ReloadScript(const std::string& scriptName) {
+    if (!Queued([this, scriptName] { RunReloadScript(scriptName); })) RunReloadScript(scriptName);
+}
+void XLuaManager::StartHotfix(bool restart) {
+    if (!Queued([this, restart] { RunStartHotfix(restart); })) RunStartHotfix(restart);
+}
+void XLuaManager::StopHotfix() {
+    if (!Queued([this] { RunStopHotfix(); })) RunStopHotfix();
+}
+void XLuaManager::FullGc() {
+    if (!Queued([this] { RunFullGc(); })) RunFullGc();
+}
+void XLuaManager::Restart() {
+    if (Queued([this] { RunRestart(); })) return;
+    if (Busy("Restart")) waiting_.push_back([this] { RunRestart(); });
+    else RunRestart();
+}
+void XLuaManager::Dispose() {
+    if (Queued([this] { RunDispose(); })) return;
+    if (Busy("Dispose")) waiting_.push_back([this] { RunDispose(); });
+    else RunDispose();
+}
+
+void XLuaManager::RunText(const std::string& scriptContent) {
     if (!luaEnv || !luaEnv->alive()) return;
     std::shared_ptr<engine::Object> keep = shared_from_this();  // the text may destroy this host
     try {
@@ -191,7 +230,7 @@ void XLuaManager::SafeDoString(const std::string& scriptContent) {
     }
 }
 
-void XLuaManager::LoadScript(const std::string& scriptName) { SafeDoString(FormatText("require('{0}')", {scriptName})); }
+void XLuaManager::LoadScript(const std::string& scriptName) { RunText(FormatText("require('{0}')", {scriptName})); }
 
 namespace {
 XLuaManager::RemoteDebugSource& DebugSource() {
@@ -212,10 +251,10 @@ void XLuaManager::StartDebugger() {
         Logger::LogError("XLuaManager: remote debugger not started, port is not a number: " + settings->port);
         return;
     }
-    SafeDoString("require('Debugger.LuaPanda').start(" + LuaQuoted(settings->address) + "," + std::to_string(port) + ")");
+    RunText("require('Debugger.LuaPanda').start(" + LuaQuoted(settings->address) + "," + std::to_string(port) + ")");
 }
 
-void XLuaManager::OnInit() {
+void XLuaManager::RunInit() {
     if (!luaEnv || !luaEnv->alive()) return;
     StartDebugger();
     LoadScript(commonMainScriptName);
@@ -225,29 +264,29 @@ void XLuaManager::OnInit() {
     if (u) u->Restart(luaEnv.get());
 }
 
-void XLuaManager::StartGame() {
+void XLuaManager::RunStartGame() {
     if (!luaEnv || !luaEnv->alive()) return;
-    SafeDoString("require('Main') Main.Start()");
+    RunText("require('Main') Main.Start()");
     hasGameStart_ = true;
 }
 
-void XLuaManager::ReloadScript(const std::string& scriptName) {
-    SafeDoString(FormatText("package.loaded['{0}'] = nil", {scriptName}));
+void XLuaManager::RunReloadScript(const std::string& scriptName) {
+    RunText(FormatText("package.loaded['{0}'] = nil", {scriptName}));
     LoadScript(scriptName);
 }
 
-void XLuaManager::StartHotfix(bool restart) {
+void XLuaManager::RunStartHotfix(bool restart) {
     if (!luaEnv || !luaEnv->alive()) return;
     if (restart) {
-        StopHotfix();
-        ReloadScript(hotfixMainScriptName);
+        RunStopHotfix();
+        RunReloadScript(hotfixMainScriptName);
     } else {
         LoadScript(hotfixMainScriptName);
     }
-    SafeDoString("HotfixMain.Start()");
+    RunText("HotfixMain.Start()");
 }
 
-void XLuaManager::StopHotfix() { SafeDoString("HotfixMain.Stop()"); }
+void XLuaManager::RunStopHotfix() { RunText("HotfixMain.Stop()"); }
 
 bool XLuaManager::Busy(const char* what) {
     if (!luaEnv || !luaEnv->running()) return false;
@@ -255,25 +294,15 @@ bool XLuaManager::Busy(const char* what) {
     return true;
 }
 
-void XLuaManager::Restart() {
-    if (Busy("Restart")) {
-        pendingRestart_ = true;
-        return;
-    }
-    pendingRestart_ = false;
-    StopHotfix();
-    Dispose();
+void XLuaManager::RunRestart() {
+    RunStopHotfix();
+    RunDispose();
     if (luaEnv) return;  // disposing failed: keep the environment
     InitLuaEnv();
-    OnInit();
+    RunInit();
 }
 
-void XLuaManager::Dispose() {
-    if (Busy("Dispose")) {
-        pendingDispose_ = true;
-        return;
-    }
-    pendingDispose_ = false;
+void XLuaManager::RunDispose() {
     if (LuaUpdater* u = luaUpdater.get()) u->OnDispose();
     if (luaEnv) {
         if (luaEnv->Dispose()) luaEnv.reset();
@@ -281,13 +310,26 @@ void XLuaManager::Dispose() {
     }
 }
 
-void XLuaManager::FullGc() {
+void XLuaManager::RunFullGc() {
     if (luaEnv) luaEnv->FullGc();
 }
 
+void XLuaManager::RunWaiting() {
+    // What was waiting at the start of the frame runs now, in order; what those operations ask for
+    // behind a restart or dispose still waiting runs after it, and what they defer again (a restart
+    // asked for by a script they run) waits for the next frame.
+    std::size_t count = waiting_.size();
+    while (count-- > 0 && !waiting_.empty()) {
+        std::function<void()> op = std::move(waiting_.front());
+        waiting_.erase(waiting_.begin());
+        op();
+        if (IsDestroyed()) return;  // a text destroyed the host: its memory stays until the frame ends
+    }
+}
+
 void XLuaManager::Update() {
-    if (pendingRestart_) Restart();
-    else if (pendingDispose_) Dispose();
+    RunWaiting();
+    if (IsDestroyed()) return;
     gcTime += engine::Time::deltaTime();
     if (gcTime >= gcInterval) {
         gcTime = 0;
@@ -296,17 +338,17 @@ void XLuaManager::Update() {
 }
 
 void XLuaManager::_OnLevelWasLoaded() {
-    if (hasGameStart_) SafeDoString("Main.OnLevelWasLoaded()");
+    if (hasGameStart_) RunText("Main.OnLevelWasLoaded()");
 }
 
 void XLuaManager::OnApplicationPause(bool paused) {
-    if (hasGameStart_) SafeDoString(FormatText("Main.OnApplicationPause('{0}')", {paused}));
+    if (hasGameStart_) RunText(FormatText("Main.OnApplicationPause('{0}')", {paused}));
 }
 
 void XLuaManager::OnApplicationFocus(bool focused) {
-    if (hasGameStart_) SafeDoString(FormatText("Main.OnApplicationFocus('{0}')", {focused}));
+    if (hasGameStart_) RunText(FormatText("Main.OnApplicationFocus('{0}')", {focused}));
 }
 
 void XLuaManager::OnApplicationQuit() {
-    if (hasGameStart_) SafeDoString("Main.OnApplicationQuit()");
+    if (hasGameStart_) RunText("Main.OnApplicationQuit()");
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/MonoSingleton.h"
 
@@ -42,7 +43,9 @@ public:
     void StartHotfix(bool restart = false);
     void StopHotfix();
     // Stops the hotfix, disposes and rebuilds the environment, runs OnInit. Asked for while Lua code
-    // runs, it is done at the start of the next frame instead (as is Dispose).
+    // runs, it is done at the start of the next frame instead (as is Dispose); the operations above
+    // and below asked for while such a restart or dispose waits run after it, in the order asked,
+    // in the environment it leaves (Restart then StartHotfix from a script starts the new hotfix).
     void Restart();
     void Dispose() override;
     void FullGc();
@@ -77,12 +80,25 @@ private:
     void StartDebugger();
     void _OnLevelWasLoaded();
     bool Busy(const char* what);  // Lua code of the environment is running: defer what
+    // The operations themselves; the public ones queue behind a waiting restart or dispose first.
+    void RunText(const std::string& scriptContent);
+    void RunInit();
+    void RunStartGame();
+    void RunReloadScript(const std::string& scriptName);
+    void RunStartHotfix(bool restart);
+    void RunStopHotfix();
+    void RunRestart();
+    void RunDispose();
+    void RunFullGc();
+    // Appends op to the waiting operations when any waits; false when none does (run it now).
+    bool Queued(std::function<void()> op);
+    void RunWaiting();
 
     std::unique_ptr<lua::Env> luaEnv;
     engine::Handle<LuaUpdater> luaUpdater;
     bool hasGameStart_ = false;
     std::string assetbundleName_;
     int sceneLoadedId_ = 0;
-    bool pendingDispose_ = false;
-    bool pendingRestart_ = false;
+    // A restart or dispose asked for while Lua code ran, and what was asked for after it.
+    std::vector<std::function<void()>> waiting_;
 };

@@ -345,6 +345,62 @@ TEST_F(LuaHost, DisposeAndRestartFromScriptsWaitForTheNextFrame) {
     EXPECT_EQ(log.count(LogType::Error, "xLua"), 0);
 }
 
+// What a script asks for after a restart that waits for the next frame runs after that restart, in
+// the new environment and in the order asked: Restart then StartHotfix starts the new hotfix.
+TEST_F(LuaHost, CallsAfterAWaitingRestartRunAfterItInTheNewEnvironment) {
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    host->OnInit();
+    lua::Env* before = host->GetLuaEnv();
+    host->SafeDoString(R"(
+        local host = CS.XLuaManager.Instance
+        calls[#calls + 1] = 'old'
+        host:Restart()
+        host:StartHotfix()
+        host:SafeDoString("calls[#calls + 1] = 'text'")
+        host:StartGame()
+        host:StopHotfix()
+        host:ReloadScript('Game.Hotfix.HotfixMain')
+    )");
+    EXPECT_EQ(host->GetLuaEnv(), before);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"old"}));  // nothing ran in the old environment
+    EXPECT_FALSE(host->HasGameStart());
+    eng.Frames(1);
+    ASSERT_NE(host->GetLuaEnv(), nullptr);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HotfixStart", "text", "Start", "HotfixStop"}));
+    EXPECT_EQ(Env().GetGlobal<int>("hotfixLoads"), 2);
+    EXPECT_TRUE(host->HasGameStart());
+    // Host code asking while the restart waits queues behind it too; with nothing waiting, calls
+    // from scripts run at once as before.
+    host->SafeDoString("CS.XLuaManager.Instance:Restart()");
+    host->StartHotfix(false);
+    EXPECT_TRUE(host->HasGameStart());
+    eng.Frames(1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HotfixStart"}));
+    EXPECT_FALSE(host->HasGameStart());
+    host->SafeDoString("CS.XLuaManager.Instance:StartGame()");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"HotfixStart", "Start"}));
+    // A waiting dispose: what follows it finds no environment and does nothing.
+    host->SafeDoString("CS.XLuaManager.Instance:Dispose() CS.XLuaManager.Instance:Restart() CS.XLuaManager.Instance:StartGame()");
+    eng.Frames(1);
+    ASSERT_NE(host->GetLuaEnv(), nullptr);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Start"}));
+}
+
+// A restart that the waiting operations ask for again waits for the next frame: a hotfix whose
+// start restarts does not spin in one frame.
+TEST_F(LuaHost, ARestartAskedForByAWaitingOperationWaitsForTheNextFrame) {
+    XLuaManager* host = Host(EncryptMode::NONE, "none");
+    host->OnInit();
+    host->SafeDoString("restarts = 0 CS.XLuaManager.Instance:Restart()"
+                       " CS.XLuaManager.Instance:SafeDoString('CS.XLuaManager.Instance:Restart() marker = 1')");
+    eng.Frames(1);
+    EXPECT_EQ(Env().GetGlobal<int>("marker"), 1);  // ran once in the new environment
+    eng.Frames(1);
+    EXPECT_EQ(Env().GetGlobal<int>("marker"), 0);  // and the restart it asked for came a frame later
+    eng.Frames(2);
+    EXPECT_NE(host->GetLuaEnv(), nullptr);
+}
+
 TEST_F(LuaHost, DelegatesOfAnEnvironmentAreInertAfterRestart) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
     Env().DoString("cb = function() hits = (hits or 0) + 1 end");
