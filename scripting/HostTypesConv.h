@@ -30,6 +30,7 @@ struct Conv<hosttypes::TypePtr> {
 
 template <>
 struct Conv<hosttypes::Boxed> {
+    static constexpr const char* kDoc = "any";  // its name in the script reference
     static bool Check(lua_State*, int) { return true; }
     static hosttypes::Boxed Get(lua_State* L, int i) {
         using hosttypes::Boxed;

@@ -134,6 +134,9 @@ struct Invoker {
     lua_CFunction direct = nullptr;
     // Why the arguments do not fit ("argument #2: ..."), or empty when they do.
     virtual std::string Mismatch(lua_State* L, int first, int nargs) const { return {}; }
+    // The parameters and results as scripts see them, for the generated script reference:
+    // "(string, integer = 5, boolean?): CS.Ns.Class". Empty when unknown.
+    virtual std::string Signature() const { return {}; }
     static constexpr int kBadArgs = -1;
     static constexpr int kDeadSelf = -2;
 };

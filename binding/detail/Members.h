@@ -11,6 +11,7 @@
 #include "binding/LuaDefaults.h"
 #include "binding/LuaRef.h"
 #include "binding/detail/HostCall.h"
+#include "binding/detail/TypeDoc.h"
 
 namespace lua::detail {
 
@@ -190,6 +191,37 @@ struct Overload final : Invoker {
         using C = typename Param<P>::C;
         if constexpr (requires { Conv<C>::Describe(L, idx); }) return Conv<C>::Describe(L, idx);
         else return DescribeMismatch(L, idx);
+    }
+
+    std::string Signature() const override {
+        std::string in, outs;
+        SignatureParams(in, outs, std::index_sequence_for<Ps...>{});
+        std::string results;
+        if constexpr (!std::is_void_v<R>) results = TypeDoc<R>();
+        if (!outs.empty()) results += (results.empty() ? "" : ", ") + outs;
+        return "(" + in + ")" + (results.empty() ? "" : ": " + results);
+    }
+    template <size_t... I>
+    void SignatureParams(std::string& in, std::string& outs, std::index_sequence<I...>) const {
+        (SignatureParam<I, Ps>(in, outs), ...);
+    }
+    template <size_t I, class P>
+    void SignatureParam(std::string& in, std::string& outs) const {
+        std::string text = TypeDoc<P>();
+        if constexpr (Param<P>::isOut) {
+            outs += (outs.empty() ? "" : ", ") + text;
+            text = "out " + text;
+        } else if constexpr (static_cast<int>(I) >= N - ND) {
+            using D = std::tuple_element_t<I - (N - ND), Defs>;
+            if constexpr (std::is_arithmetic_v<D> && !std::is_same_v<D, bool>) {
+                text += " = " + FormatArg(std::get<I - (N - ND)>(defs)).ToString();
+            } else if (text.back() != '?') {
+                text += "?";
+            }
+        } else if (Optional(static_cast<int>(I)) && !kParamIsRest<P> && text.back() != '?') {
+            text += "?";
+        }
+        in += (in.empty() ? "" : ", ") + text;
     }
 
     template <size_t I, class P>
