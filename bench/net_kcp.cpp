@@ -1,17 +1,18 @@
-// Messages per second between two KCP engines over the in-memory link, and the mean and worst
-// delivery delay on the link's virtual clock, with 0% and 10% loss, normal and fast settings.
-// Arguments: loss in percent, settings (0 normal, 1 fast), message size in bytes.
+// Messages per second between two KCP engines over the in-memory link, and the mean, 99th
+// percentile and worst delivery delay on the link's virtual clock.
 //
-// Recovery under loss: the engine set as nodelay, 10 ms interval, fast resend after 2 skipped
-// acknowledgements, no congestion window (send window 64, receive window 128), with 10% of the
-// datagrams dropped each way, against the same engine on a lossless link and against an ideal relay
-// that hands every message over after the link's one-way delay. One paced stream (one 64-byte
-// message a millisecond) for messages/s and mean delay, one saturating stream (as many as the send
-// window takes) for the rate the engine sustains.
+// Recovery under loss (BM_KcpRecovery): the engine set as nodelay, 10 ms interval, fast resend after
+// 2 skipped acknowledgements, no congestion window, with 0%, 10% or 20% of the datagrams dropped
+// each way and a 5 ms one-way delay; 32 messages of 64 bytes kept in flight (sent and not yet
+// acknowledged), or one message a millisecond (paced). Measured against the same engine's lossless
+// run and against an ideal relay (BM_IdealRelay) that hands every message over after the one-way
+// delay and frees its place in flight one round trip after it was sent. Every run uses the same
+// seeds (fixed iteration count), so the virtual figures repeat exactly from run to run.
+// BM_KcpMessages: loss in percent, settings (0 normal, 1 fast), message size in bytes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <deque>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -21,16 +22,33 @@ namespace {
 
 constexpr int kLatencyMs = 5;
 constexpr uint32_t kStreamMessages = 5000;
+constexpr int kRecoveryIterations = 20;
 
-// Sends count messages of size bytes from one engine of the pair to the other per iteration (paced:
-// one a millisecond; else as many as a send window of 64 takes) and reports messages/s and the
-// delivery delays on the link's virtual clock. configure(engine) adjusts both engines of each pair.
+// Delay figures of a run: mean, 99th percentile and worst, in virtual milliseconds.
+void ReportDelays(benchmark::State& state, std::vector<uint32_t>& delays, uint64_t virtualMs) {
+    double sum = 0;
+    for (uint32_t d : delays) sum += d;
+    const size_t n = delays.size();
+    state.SetItemsProcessed(static_cast<int64_t>(n));
+    state.counters["mean_delay_ms"] = n ? sum / static_cast<double>(n) : 0;
+    if (n) {
+        auto p99 = delays.begin() + static_cast<std::ptrdiff_t>((n - 1) * 99 / 100);
+        std::nth_element(delays.begin(), p99, delays.end());
+        state.counters["p99_delay_ms"] = *p99;
+        state.counters["worst_delay_ms"] = *std::max_element(delays.begin(), delays.end());
+    }
+    state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(n) / static_cast<double>(virtualMs) : 0;
+}
+
+// Sends count messages of size bytes from one engine of the pair to the other per iteration (window
+// 0: paced, one a millisecond; else at most window messages waiting to be acknowledged) and reports
+// messages/s and the delivery delays on the link's virtual clock. configure(engine) adjusts both
+// engines of each pair.
 template <class Configure>
 void RunStream(benchmark::State& state, kcp_test::LinkConditions cond, kcp_test::Settings settings, Configure configure,
-               uint32_t seed, uint32_t count, size_t size, bool paced) {
-    double delaySum = 0;
-    uint32_t delayWorst = 0;
-    uint64_t delivered = 0, virtualMs = 0;
+               uint32_t seed, uint32_t count, size_t size, int window) {
+    std::vector<uint32_t> delays;
+    uint64_t virtualMs = 0, timeouts = 0, fast = 0, early = 0;
     std::vector<uint8_t> buf(1 << 16);
     for (auto _ : state) {
         kcp_test::KcpPair pair(cond, settings, seed++);
@@ -38,76 +56,85 @@ void RunStream(benchmark::State& state, kcp_test::LinkConditions cond, kcp_test:
         configure(pair.b());
         std::vector<uint32_t> sentAt(count);
         uint32_t sent = 0, got = 0;
+        // Each millisecond: what is due arrives, the receiver reads, the sender fills its window
+        // (or sends its paced message), then both engines are updated.
         while (got < count && pair.now() < 3600000) {
-            while (sent < count && (paced ? sent <= pair.now() : pair.a().WaitSnd() < 64)) {
+            pair.Deliver();
+            for (int n; (n = pair.b().Recv(buf.data(), static_cast<int>(buf.size()))) >= 0;)
+                delays.push_back(pair.now() - sentAt[got++]);
+            while (sent < count && (window == 0 ? sent < pair.now() : pair.a().WaitSnd() < window)) {
                 auto m = kcp_test::MakeMessage(sent, size);
                 pair.a().Send(m.data(), static_cast<int>(m.size()));
                 sentAt[sent++] = pair.now();
             }
-            pair.Tick();
-            for (int n; (n = pair.b().Recv(buf.data(), static_cast<int>(buf.size()))) >= 0;) {
-                uint32_t delay = pair.now() - sentAt[got++];
-                delaySum += delay;
-                delayWorst = std::max(delayWorst, delay);
-            }
+            pair.Update();
         }
-        delivered += got;
         virtualMs += pair.now();
+        timeouts += pair.a().retransmissions();
+        fast += pair.a().fastRetransmissions();
+        early += pair.a().earlyRetransmissions();
     }
-    state.SetItemsProcessed(static_cast<int64_t>(delivered));
-    state.counters["mean_delay_ms"] = delivered ? delaySum / static_cast<double>(delivered) : 0;
-    state.counters["worst_delay_ms"] = delayWorst;
-    state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(delivered) / static_cast<double>(virtualMs) : 0;
+    // Retransmissions of the sending engine per 1,000 messages, by kind.
+    auto perThousand = [&](uint64_t n) { return delays.empty() ? 0 : 1000.0 * static_cast<double>(n) / static_cast<double>(delays.size()); };
+    state.counters["timeouts_per_1k"] = perThousand(timeouts);
+    state.counters["fast_per_1k"] = perThousand(fast);
+    state.counters["early_per_1k"] = perThousand(early);
+    ReportDelays(state, delays, virtualMs);
 }
 
 void BM_KcpMessages(benchmark::State& state) {
     const double loss = static_cast<double>(state.range(0)) / 100.0;
     const auto settings = state.range(1) ? kcp_test::Settings::Fast : kcp_test::Settings::Normal;
     const size_t size = static_cast<size_t>(state.range(2));
-    RunStream(state, {loss, 0, 5, 0}, settings, [](Networks::kcp::Kcp&) {}, 7, 2000, size, false);
+    RunStream(state, {loss, 0, 5, 0}, settings, [](Networks::kcp::Kcp&) {}, 7, 2000, size, 64);
 }
 
-void RecoverySettings(Networks::kcp::Kcp& k) {
-    k.NoDelay(1, 10, 2, 1);
-    k.WndSize(64, 128);
-}
-
-// Arguments: loss in percent each way, paced (1) or saturating (0).
+// Arguments: loss in percent each way, messages in flight (0: paced), quick recovery (0 off: the
+// standard engine; 1 on).
 void BM_KcpRecovery(benchmark::State& state) {
     const double loss = static_cast<double>(state.range(0)) / 100.0;
-    const bool paced = state.range(1) != 0;
-    RunStream(state, {loss, 0, kLatencyMs, 0}, kcp_test::Settings::Normal, &RecoverySettings, 11, kStreamMessages, 64, paced);
+    const bool quick = state.range(2) != 0;
+    auto settings = [quick](Networks::kcp::Kcp& k) {
+        k.NoDelay(1, 10, 2, 1);
+        k.WndSize(64, 128);
+        k.SetQuickRecovery(quick);
+    };
+    RunStream(state, {loss, 0, kLatencyMs, 0}, kcp_test::Settings::Normal, settings, 11, kStreamMessages, 64,
+              static_cast<int>(state.range(1)));
 }
 
-// The ideal relay for the paced stream: every message arrives after the one-way delay, none lost.
+// The ideal relay: every message arrives after the one-way delay, none is lost, and its place in
+// flight is free again one round trip after it was sent. Argument: messages in flight (0: paced).
 void BM_IdealRelay(benchmark::State& state) {
-    double delaySum = 0;
-    uint64_t delivered = 0, virtualMs = 0;
+    const uint32_t window = static_cast<uint32_t>(state.range(0));
+    std::vector<uint32_t> delays;
+    uint64_t virtualMs = 0;
     for (auto _ : state) {
-        std::deque<std::pair<uint32_t, uint32_t>> inflight;  // due time, sent time
-        uint32_t now = 0, sent = 0, got = 0;
+        uint32_t now = 0, sent = 0, got = 0, freed = 0;
+        std::vector<uint32_t> at(kStreamMessages);
         while (got < kStreamMessages) {
-            while (sent < kStreamMessages && sent <= now) inflight.emplace_back(now + kLatencyMs, now), ++sent;
+            while (freed < sent && at[freed] + 2 * kLatencyMs <= now) ++freed;
+            while (sent < kStreamMessages && (window == 0 ? sent <= now : sent - freed < window)) at[sent++] = now;
             ++now;
-            while (!inflight.empty() && inflight.front().first <= now) {
-                delaySum += now - inflight.front().second;
-                inflight.pop_front();
+            while (got < sent && at[got] + kLatencyMs <= now) {
+                delays.push_back(now - at[got]);
                 ++got;
             }
         }
-        delivered += got;
         virtualMs += now;
-        benchmark::DoNotOptimize(delaySum);
+        benchmark::DoNotOptimize(delays.data());
     }
-    state.SetItemsProcessed(static_cast<int64_t>(delivered));
-    state.counters["mean_delay_ms"] = delivered ? delaySum / static_cast<double>(delivered) : 0;
-    state.counters["virtual_msgs_per_s"] = virtualMs ? 1000.0 * static_cast<double>(delivered) / static_cast<double>(virtualMs) : 0;
+    ReportDelays(state, delays, virtualMs);
 }
 
 }  // namespace
 
-BENCHMARK(BM_KcpRecovery)->ArgNames({"loss%", "paced"})->Args({0, 1})->Args({10, 1})->Args({0, 0})->Args({10, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdealRelay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KcpRecovery)
+    ->ArgNames({"loss%", "inflight", "quick"})
+    ->ArgsProduct({{0, 10, 20}, {32, 0}, {0, 1}})
+    ->Iterations(kRecoveryIterations)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdealRelay)->ArgNames({"inflight"})->Arg(32)->Arg(0)->Iterations(kRecoveryIterations)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_KcpMessages)
     ->ArgNames({"loss%", "fast", "bytes"})

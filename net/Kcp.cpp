@@ -151,8 +151,11 @@ void Kcp::ParseUna(uint32_t una) {
 void Kcp::ParseFastack(uint32_t sn, uint32_t ts) {
     if (Diff(sn, snd_una_) < 0 || Diff(sn, snd_nxt_) >= 0) return;
     for (auto& seg : snd_buf_) {
-        if (Diff(sn, seg.sn) < 0) break;
-        if (sn != seg.sn) ++seg.fastack;
+        if (Diff(sn, seg.sn) <= 0) break;
+        // With quick recovery only an acknowledgement of a segment sent no earlier than this one's
+        // last transmission counts: acknowledgements already on their way when it was resent do not
+        // make it resend again.
+        if (!quick_ || Diff(ts, seg.ts) >= 0) ++seg.fastack;
     }
 }
 
@@ -203,6 +206,8 @@ int Kcp::Input(const uint8_t* data, long size) {
             if (Diff(current_, ts) >= 0) UpdateAck(Diff(current_, ts));
             ParseAck(sn);
             ShrinkBuf();
+            // Quick recovery counts a skip for every acknowledgement, not once per datagram.
+            if (quick_) ParseFastack(sn, ts);
             if (!flag) {
                 flag = true;
                 maxack = sn;
@@ -234,7 +239,7 @@ int Kcp::Input(const uint8_t* data, long size) {
         size -= static_cast<long>(len);
     }
 
-    if (flag) ParseFastack(maxack, latestTs);
+    if (flag && !quick_) ParseFastack(maxack, latestTs);
 
     // Congestion window growth on new acknowledgements (slow start, then additive increase).
     if (Diff(snd_una_, prevUna) > 0 && cwnd_ < rmt_wnd_) {
@@ -252,7 +257,35 @@ int Kcp::Input(const uint8_t* data, long size) {
             incr_ = rmt_wnd_ * mss;
         }
     }
+    // Quick recovery acknowledges at once instead of at the next flush.
+    if (quick_ && !acklist_.empty()) FlushAcks();
     return 0;
+}
+
+uint8_t* Kcp::EncodeAcks(uint8_t* ptr) {
+    uint8_t* base = buffer_.data();
+    Segment seg;
+    seg.conv = conv_;
+    seg.cmd = IKCP_CMD_ACK;
+    seg.wnd = WndUnused();
+    seg.una = rcv_nxt_;
+    for (const Ack& a : acklist_) {
+        if (static_cast<size_t>(ptr - base) + IKCP_OVERHEAD > mtu_) {
+            Emit(static_cast<int>(ptr - base));
+            ptr = base;
+        }
+        seg.sn = a.sn;
+        seg.ts = a.ts;
+        ptr = Encode(ptr, seg);
+    }
+    acklist_.clear();
+    return ptr;
+}
+
+void Kcp::FlushAcks() {
+    uint8_t* base = buffer_.data();
+    uint8_t* ptr = EncodeAcks(base);
+    if (ptr > base) Emit(static_cast<int>(ptr - base));
 }
 
 void Kcp::Flush() {
@@ -273,13 +306,7 @@ void Kcp::Flush() {
     seg.wnd = WndUnused();
     seg.una = rcv_nxt_;
 
-    for (const Ack& a : acklist_) {
-        room(IKCP_OVERHEAD);
-        seg.sn = a.sn;
-        seg.ts = a.ts;
-        ptr = Encode(ptr, seg);
-    }
-    acklist_.clear();
+    ptr = EncodeAcks(ptr);
 
     // The remote window is closed: ask for it, backing off from 7 s to 120 s.
     if (rmt_wnd_ == 0) {
@@ -333,9 +360,19 @@ void Kcp::Flush() {
     const uint32_t resent = fastresend_ > 0 ? static_cast<uint32_t>(fastresend_) : 0xffffffffu;
     const uint32_t rtomin = nodelay_ == 0 ? (rx_rto_ >> 3) : 0;
     bool change = false, lost = false;
+    // Segments sent before this flush and not yet acknowledged, and how many of them lie after the
+    // one at hand: only those can still be acknowledged and count a skip for it.
+    uint32_t sentUnacked = 0, sentSoFar = 0;
+    if (quick_ && fastresend_ > 0)
+        for (const auto& s : snd_buf_) sentUnacked += s.xmit > 0 ? 1 : 0;
 
     for (auto& s : snd_buf_) {
         bool needsend = false;
+        if (s.xmit > 0) ++sentSoFar;
+        // Early retransmission: a skip has been seen, and too few segments are left in flight after
+        // this one for the fast resend count ever to be reached.
+        const bool early = quick_ && fastresend_ > 0 && s.xmit > 0 && s.fastack > 0 && s.fastack < resent &&
+                           s.fastack + (sentUnacked - sentSoFar) < resent;
         if (s.xmit == 0) {
             needsend = true;
             ++s.xmit;
@@ -355,11 +392,12 @@ void Kcp::Flush() {
             s.rto = std::min(s.rto, IKCP_RTO_MAX);
             s.resendts = current + s.rto;
             lost = true;
-        } else if (s.fastack >= resent) {
+        } else if (s.fastack >= resent || early) {
             // Skipped by enough later acknowledgements: resend without waiting.
             if (static_cast<int>(s.xmit) <= fastlimit_ || fastlimit_ <= 0) {
                 needsend = true;
                 ++s.xmit;
+                ++(early ? early_ : fast_);
                 s.fastack = 0;
                 s.resendts = current + s.rto;
                 change = true;

@@ -54,6 +54,10 @@ public:
     int Recv(uint8_t* buffer, int length);
     // Length of the next whole message, or -1.
     int PeekSize() const;
+    // Fragments of the next message (its first fragment tells how many follow), or 0 when none has
+    // arrived. More than the receive window holds can never be taken: the window fills first.
+    uint32_t NextFragments() const { return rcv_queue_.empty() ? 0 : rcv_queue_.front().frg + 1; }
+    uint32_t rcvWnd() const { return rcv_wnd_; }
     // Feeds one received datagram; 0, or -1 (short or other conversation), -2 (bad length), -3 (bad command).
     int Input(const uint8_t* data, long size);
     // Advances the clock (milliseconds, wrapping) and flushes when an interval has passed.
@@ -68,6 +72,12 @@ public:
     // nodelay 0/1/2, internal interval (10..5000 ms), fast resend count (0 off), no congestion window.
     int NoDelay(int nodelay, int interval, int resend, int nc);
     void SetMinRto(uint32_t ms) { rx_minrto_ = ms; }
+    // Quick recovery (off by default; the wire format is the same, so any peer works with it):
+    // acknowledgements go out as soon as a datagram has been taken in, every acknowledgement counts
+    // a skip for the segments before it (only for those sent no later than the acknowledged one),
+    // and with fast resend on, a segment that has been skipped is resent at once when too few
+    // segments are left in flight behind it to reach the fast resend count.
+    void SetQuickRecovery(bool on) { quick_ = on; }
     // Segments sent but not acknowledged, plus those still queued.
     int WaitSnd() const { return static_cast<int>(snd_buf_.size() + snd_queue_.size()); }
 
@@ -75,7 +85,10 @@ public:
     uint32_t mss() const { return mss_; }
     uint32_t state() const { return state_; }
     uint32_t rto() const { return rx_rto_; }
+    // Retransmissions on time-out, fast (skipped often enough) and early (see SetQuickRecovery).
     uint32_t retransmissions() const { return xmit_; }
+    uint32_t fastRetransmissions() const { return fast_; }
+    uint32_t earlyRetransmissions() const { return early_; }
 
     // The conversation id of a datagram (its first 4 bytes, little-endian).
     static uint32_t GetConv(const uint8_t* data);
@@ -91,6 +104,9 @@ private:
     };
 
     uint8_t* Encode(uint8_t* ptr, const Segment& seg) const;
+    // Writes the pending acknowledgements at ptr (emitting full datagrams on the way); the end.
+    uint8_t* EncodeAcks(uint8_t* ptr);
+    void FlushAcks();
     void Emit(int size);
     uint32_t WndUnused() const;
     void UpdateAck(int32_t rtt);
@@ -114,6 +130,8 @@ private:
     int fastresend_ = 0;
     int fastlimit_ = IKCP_FASTACK_LIMIT;
     int nocwnd_ = 0;
+    bool quick_ = false;
+    uint32_t fast_ = 0, early_ = 0;
     std::deque<Segment> snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
     std::vector<Ack> acklist_;
     std::vector<uint8_t> buffer_;

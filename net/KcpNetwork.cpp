@@ -32,6 +32,9 @@ KcpNetwork::KcpNetwork() {
     m_kcp->NoDelay(1, 10, 3, 1);
     m_kcp->SetMinRto(30);
     m_kcp->WndSize(64, 128);
+    // Loss is repaired by acknowledgements rather than time-outs; the acknowledgements of a datagram
+    // then leave from the receive thread as it feeds the engine (under locker, like every engine call).
+    m_kcp->SetQuickRecovery(true);
     m_kcp->SetOutput([this](const uint8_t* data, int length) { SendFromKCP(data, length); });
 }
 
@@ -265,21 +268,34 @@ void KcpNetwork::UpdateNetwork() {
         return;
     }
     if (mStatus.load() == SOCKSTAT::CLOSED || code < 0) return;
-    KcpUpdate();
+    std::string failure = KcpUpdate();
     UpdatePacket();
+    // A message that can never be taken would hold the link for ever: it is a receive failure, reported
+    // once, and the link closes. Nothing to report when a handler closed the client meanwhile.
+    if (failure.empty() || mClientSocket.load() < 0) return;
+    engine::Debug::Log(failure);
+    Close();
+    mErrorCode = -4;
+    if (OnException) OnException(-4);
 }
 
-void KcpNetwork::KcpUpdate() {
+std::string KcpNetwork::KcpUpdate() {
     std::lock_guard<std::mutex> lock(locker);
-    if (!m_kcp || !receiveStreamBuffer) return;
+    if (!m_kcp || !receiveStreamBuffer) return {};
     m_kcp->Update(iclock());
     auto& buf = receiveStreamBuffer->GetBuffer();
     int size = receiveStreamBuffer->size();
     int n = m_kcp->Recv(buf.data(), size);
     if (n >= 1) {
-        DoReceiveFromKcp(*receiveStreamBuffer, n);
-        if (n >= size) throw std::runtime_error(std::string(NetworkBase::kNoBuffer) + std::to_string(n));
+        DoReceiveFromKcp(*receiveStreamBuffer, n);  // its packets are still delivered
+        if (n >= size) return std::string(NetworkBase::kNoBuffer) + std::to_string(n);
+    } else if (n == -3) {
+        return std::string(NetworkBase::kNoBuffer) + std::to_string(m_kcp->PeekSize());
+    } else if (m_kcp->NextFragments() > m_kcp->rcvWnd()) {
+        return "Receive from sever a message of " + std::to_string(m_kcp->NextFragments()) +
+               " fragments, more than the receive window of " + std::to_string(m_kcp->rcvWnd());
     }
+    return {};
 }
 
 void KcpNetwork::DoReceiveFromKcp(const StreamBuffer& buffer, int held) {

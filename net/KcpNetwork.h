@@ -62,7 +62,9 @@ public:
     // Sends the heartbeat (0, 3) with the local clock.
     void SentHeart();
     // Main thread: reports a failure through OnException, else updates the engine, takes at most
-    // one message and delivers the parsed packets.
+    // one message and delivers the parsed packets. A message that cannot be taken (at least the
+    // 1 MiB receive buffer, or more fragments than the receive window) is a receive failure: the
+    // link closes and OnException(-4) is called once.
     void UpdateNetwork();
     void Close();
     virtual void StartAllThread();
@@ -87,7 +89,9 @@ public:
 
 private:
     void SendFromKCP(const uint8_t* data, int length);
-    void KcpUpdate();
+    // Updates the engine and parses at most one message; the failure's text when the next message
+    // can never be taken (longer than the receive buffer, or more fragments than the window).
+    std::string KcpUpdate();
     void UpdatePacket();
     void ReceiveLoop();
     void ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port);

@@ -50,12 +50,20 @@ public:
 
     // One millisecond: deliver what is due, then update both engines.
     void Tick() {
+        Deliver();
+        Update();
+    }
+    // The two halves of a tick: the clock moves on and what is due arrives; then both engines are
+    // updated (a caller may act between the two, as an application reading its input first would).
+    void Deliver() {
         ++now_;
         auto end = inflight_.upper_bound(now_);
         std::vector<std::pair<int, std::vector<uint8_t>>> due;
         for (auto it = inflight_.begin(); it != end; ++it) due.push_back(std::move(it->second));
         inflight_.erase(inflight_.begin(), end);
         for (auto& [to, d] : due) (to == 0 ? a_ : b_).Input(d.data(), static_cast<long>(d.size()));
+    }
+    void Update() {
         a_.Update(now_);
         b_.Update(now_);
     }

@@ -49,6 +49,24 @@ inline std::vector<uint8_t> Downward(const std::vector<std::vector<uint8_t>>& pa
     return m;
 }
 
+// One engine push segment of conversation 0, made by hand: [conv][81][frg][wnd 128][ts 0][sn][una 0][len][data].
+inline std::vector<uint8_t> PushSegment(uint32_t sn, uint8_t frg, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> d;
+    auto put = [&](uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) d.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put(0, 4);
+    put(81, 1);
+    put(frg, 1);
+    put(128, 2);
+    put(0, 4);
+    put(sn, 4);
+    put(0, 4);
+    put(data.size(), 4);
+    d.insert(d.end(), data.begin(), data.end());
+    return d;
+}
+
 class KcpTestServer {
 public:
     // heartBody: the body length of heartbeat replies (16 carries the value, 8 does not).
@@ -90,6 +108,23 @@ public:
     void SendDown(const std::vector<uint8_t>& message) {
         std::lock_guard<std::mutex> lock(mu_);
         kcp_.Send(message.data(), static_cast<int>(message.size()));
+    }
+    // The server engine's datagram size (larger ones carry larger fragments) and send window.
+    void SetDatagrams(int mtu, int sendWindow) {
+        std::lock_guard<std::mutex> lock(mu_);
+        kcp_.SetMtu(mtu);
+        kcp_.WndSize(sendWindow, 128);
+    }
+    // Sends one datagram as it is, beside the engine (false before the client has been heard from).
+    bool SendRaw(const std::vector<uint8_t>& datagram) {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!havePeer_) return false;
+        return ::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&peer_), sizeof peer_) ==
+               static_cast<ssize_t>(datagram.size());
+    }
+    bool heard() {
+        std::lock_guard<std::mutex> lock(mu_);
+        return havePeer_;
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/net/KcpLink.h"
 
 using Networks::kcp::Kcp;
@@ -24,6 +26,26 @@ std::vector<uint8_t> Header(uint32_t conv, uint8_t cmd, uint8_t frg, uint16_t wn
     put(una, 4);
     put(len, 4);
     return h;
+}
+
+// Sends full segments from a to b over a 1 ms link (at the ticks sendAt picks) with the first
+// transmission of sn 0 lost; the tick at which b first takes a message, or -1.
+int FirstDeliveryWithSn0Lost(KcpPair& pair, const std::function<bool(int t)>& sendAt) {
+    bool dropped = false;
+    pair.filter = [&](int side, const std::vector<uint8_t>& d) {
+        // The first transmission of sn 0 from a.
+        if (side == 0 && !dropped && d.size() > 24 && d[4] == 81 && d[12] == 0) return !(dropped = true);
+        return true;
+    };
+    std::vector<uint8_t> m(pair.a().mss(), 1), buf(4096);
+    int firstAt = -1;
+    for (int t = 0; t < 3000 && firstAt < 0; ++t) {
+        if (sendAt(t)) pair.a().Send(m.data(), static_cast<int>(m.size()));
+        pair.Tick();
+        if (pair.b().Recv(buf.data(), static_cast<int>(buf.size())) > 0) firstAt = t;
+    }
+    pair.filter = nullptr;
+    return dropped ? firstAt : -1;
 }
 
 }  // namespace
@@ -162,21 +184,8 @@ TEST(KcpEngine, FastResendRepairsALossBeforeTheTimer) {
             k->NoDelay(1, 10, resend, 1);
             k->SetMinRto(500);
         }
-        bool dropped = false;
-        pair.filter = [&](int side, const std::vector<uint8_t>& d) {
-            // The first transmission of sn 0 from a.
-            if (side == 0 && !dropped && d.size() > 24 && d[4] == 81 && d[12] == 0) return !(dropped = true);
-            return true;
-        };
-        std::vector<uint8_t> m(pair.a().mss(), 1), buf(4096);
-        int firstAt = -1;
         // One full segment per millisecond, so that later acknowledgements keep arriving.
-        for (int t = 0; t < 3000 && firstAt < 0; ++t) {
-            if (t < 30) pair.a().Send(m.data(), static_cast<int>(m.size()));
-            pair.Tick();
-            if (pair.b().Recv(buf.data(), static_cast<int>(buf.size())) > 0) firstAt = t;
-        }
-        ASSERT_TRUE(dropped);
+        const int firstAt = FirstDeliveryWithSn0Lost(pair, [](int t) { return t < 30; });
         ASSERT_GE(firstAt, 0);
         // The first retransmission timer is the initial 200 ms timeout.
         if (resend) EXPECT_LT(firstAt, 150);
@@ -265,4 +274,75 @@ TEST(KcpEngine, CheckTellsWhenTheNextUpdateIsDue) {
     uint32_t next = k.Check(100);
     EXPECT_GT(next, 100u);
     EXPECT_LE(next, 110u);
+}
+
+// Quick recovery changes only when segments leave, never their layout: an engine with it and a
+// standard one deliver every message once and in order to each other over a link that loses,
+// duplicates and reorders, whichever side has it.
+TEST(KcpEngine, QuickRecoveryWorksWithStandardPeers) {
+    const std::pair<bool, bool> sides[] = {{true, false}, {false, true}, {true, true}};
+    for (auto [quickA, quickB] : sides) {
+        SCOPED_TRACE(std::to_string(quickA) + std::to_string(quickB));
+        KcpPair pair({0.15, 0.05, 3, 8}, Settings::Fast, 5);
+        pair.a().SetQuickRecovery(quickA);
+        pair.b().SetQuickRecovery(quickB);
+        const uint32_t count = 300;
+        uint32_t sent[2] = {0, 0};
+        std::vector<std::vector<uint8_t>> got[2];
+        std::vector<uint8_t> buf(1 << 16);
+        Kcp* k[2] = {&pair.a(), &pair.b()};
+        for (int t = 0; t < 600000 && (got[0].size() < count || got[1].size() < count); ++t) {
+            for (int s = 0; s < 2; ++s) {
+                if (sent[s] < count && k[s]->WaitSnd() < 32) {
+                    auto m = MakeMessage(sent[s], 1 + (sent[s] * 37) % 3000);
+                    ASSERT_EQ(k[s]->Send(m.data(), static_cast<int>(m.size())), 0);
+                    ++sent[s];
+                }
+            }
+            pair.Tick();
+            for (int s = 0; s < 2; ++s)
+                for (int n; (n = k[1 - s]->Recv(buf.data(), static_cast<int>(buf.size()))) >= 0;)
+                    got[s].emplace_back(buf.begin(), buf.begin() + n);
+        }
+        for (int s = 0; s < 2; ++s) {
+            ASSERT_EQ(got[s].size(), count) << "from side " << s;
+            for (uint32_t i = 0; i < count; ++i) EXPECT_EQ(got[s][i], MakeMessage(i, 1 + (i * 37) % 3000)) << i;
+        }
+    }
+}
+
+// With quick recovery a datagram taken in is acknowledged at once, and a segment skipped by the one
+// segment sent after it is resent at once, where the standard engine waits for its timer (fast
+// resend needs 2 skips).
+TEST(KcpEngine, QuickRecoveryAcknowledgesAtOnceAndResendsEarly) {
+    for (bool quick : {true, false}) {
+        SCOPED_TRACE(quick);
+        Kcp k(0, nullptr);
+        k.SetQuickRecovery(quick);
+        int acks = 0;
+        k.SetOutput([&](const uint8_t* d, int n) {
+            for (int off = 0; off + 24 <= n; off += 24) acks += d[off + 4] == 82;
+        });
+        k.Update(0);
+        auto push = Header(0, 81, 0, 128, 0, 0, 0, 0);
+        ASSERT_EQ(k.Input(push.data(), static_cast<long>(push.size())), 0);
+        EXPECT_EQ(acks, quick ? 1 : 0) << "acknowledged before the next flush";
+
+        KcpPair pair({0, 0, 1, 0}, Settings::Normal);
+        for (auto* e : {&pair.a(), &pair.b()}) {
+            e->NoDelay(1, 10, 2, 1);
+            e->SetMinRto(500);
+            e->SetQuickRecovery(quick);
+        }
+        // Two segments in two flushes.
+        const int firstAt = FirstDeliveryWithSn0Lost(pair, [](int t) { return t == 0 || t == 10; });
+        ASSERT_GE(firstAt, 0);
+        if (quick) {
+            EXPECT_LT(firstAt, 60);
+            EXPECT_EQ(pair.a().earlyRetransmissions(), 1u);
+            EXPECT_EQ(pair.a().retransmissions(), 0u);
+        } else {
+            EXPECT_GE(firstAt, 190) << "the initial 200 ms timer";
+        }
+    }
 }

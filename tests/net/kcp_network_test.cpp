@@ -219,45 +219,124 @@ TEST(KcpNetwork, CloseReleasesTheEngineAndLaterSendsDoNothing) {
     EXPECT_TRUE(c.exceptions.empty());
 }
 
-TEST(KcpNetwork, ReceiveFailuresAreReported) {
-    // Never connected: the failure is reported on every update while the link is connecting.
-    {
-        Client c;
-        c.ConnectTo(net_test::ClosedPort(SOCK_DGRAM));
-        c.kcp.SentHeart();  // the port answers unreachable
-        ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return c.exceptions.size() >= 3; }));
-        EXPECT_EQ(c.exceptions[0], -4);
-        EXPECT_EQ(c.kcp.errorCode(), -4);
+// Closes the server's port and lets one datagram of the client meet the refusal, then waits without
+// updating the client (so that no send of the main thread can take the refusal first) until the
+// receive thread has seen it. Sends again after a second of silence, in case a refusal was lost.
+static bool RefusalReachesTheReceiveThread(Client& c, std::unique_ptr<KcpTestServer>& srv) {
+    srv.reset();
+    c.kcp.SendMessage(1, 1, net_test::S("refused"));
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        // The engine flushes at least every 10 ms: after 15 ms the next update sends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        c.Pump();
+        if (PumpUntil([] {}, [&] { return c.kcp.errorCode() != 0; }, 1000)) return true;
     }
-    // Connected: the receive thread closes the link, and the failure is still reported, once.
-    {
+    return false;
+}
+
+TEST(KcpNetwork, ReceiveFailuresAreReported) {
+    for (bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "connected" : "connecting");
         auto srv = std::make_unique<KcpTestServer>();
         Client c;
         c.ConnectTo(srv->port());
-        c.kcp.SentHeart();
-        ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.connects.empty(); }));
-        srv.reset();
-        c.kcp.SentHeart();
-        ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return c.kcp.status() == SOCKSTAT::CLOSED; }));
-        PumpFor([&] { c.Pump(); }, 50);
-        EXPECT_EQ(c.exceptions, std::vector<int>{-4});
+        if (connected) {
+            c.kcp.SentHeart();
+            ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.connects.empty(); }));
+        } else {
+            c.kcp.SendMessage(1, 1, net_test::S("hello"));  // no heartbeat: the link stays connecting
+            ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !srv->received().empty(); }));
+        }
+        ASSERT_TRUE(RefusalReachesTheReceiveThread(c, srv));
+        EXPECT_EQ(c.kcp.errorCode(), -4);
+        if (connected) {
+            // The receive thread closes the link, and the failure is still reported, once.
+            ASSERT_TRUE(PumpUntil([] {}, [&] { return c.kcp.status() == SOCKSTAT::CLOSED; }));
+            PumpFor([&] { c.Pump(); }, 50);
+            EXPECT_EQ(c.exceptions, std::vector<int>{-4});
+        } else {
+            // Reported on every update while the link is connecting.
+            for (int i = 0; i < 3; ++i) c.Pump();
+            EXPECT_EQ(c.exceptions, (std::vector<int>{-4, -4, -4}));
+            EXPECT_EQ(c.kcp.status(), SOCKSTAT::CONNECTING);
+        }
     }
 }
 
+// A socket that has lost its peer (connected to AF_UNSPEC) refuses every send at once, so the
+// failure does not depend on when a refusal from the network arrives.
 TEST(KcpNetwork, FailedDatagramSendIsReportedOnEveryUpdateUntilClose) {
+    KcpTestServer srv;
     Client c;
-    c.ConnectTo(net_test::ClosedPort(SOCK_DGRAM));
-    PumpFor([&] { c.Pump(); }, 30);
-    // Without the receive thread the port's refusal surfaces on the next send.
-    c.kcp.StopAllThread();
+    c.ConnectTo(srv.port());
     c.kcp.SentHeart();
-    ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return c.exceptions.size() >= 3; }));
-    EXPECT_EQ(c.exceptions, (std::vector<int>{-2, -2, -2}));
+    ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.connects.empty(); }));
+    sockaddr unspec{};
+    unspec.sa_family = AF_UNSPEC;
+    ASSERT_EQ(::connect(c.kcp.ClientSocket(), &unspec, sizeof unspec), 0);
+    c.kcp.SentHeart();
+    ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.exceptions.empty(); }));
+    for (int i = 0; i < 4; ++i) c.Pump();
+    EXPECT_EQ(c.exceptions, (std::vector<int>{-2, -2, -2, -2, -2}));
     EXPECT_EQ(c.kcp.errorCode(), -2);
     c.kcp.Close();
-    size_t seen = c.exceptions.size();
     PumpFor([&] { c.Pump(); }, 20);
-    EXPECT_EQ(c.exceptions.size(), seen);
+    EXPECT_EQ(c.exceptions.size(), 5u);
+}
+
+// A message the client can never take (more fragments than its receive window of 128, or longer
+// than its 1 MiB receive buffer) is a receive failure: reported once through OnException with -4,
+// and the link closes, instead of holding the link for ever with no word.
+TEST(KcpNetwork, MessagesThatCanNeverBeTakenCloseTheLinkWithAnException) {
+    // One engine message of total bytes, of packets of at most 65,000 bytes.
+    auto downward = [](size_t total, size_t& packets) {
+        std::vector<std::vector<uint8_t>> list;
+        for (size_t left = total - 4; left > 0;) {
+            size_t len = left > 65000 + 14 ? 65000 : left;
+            list.push_back(Packet(2, 3, 4, std::vector<uint8_t>(len - 14, 9)));
+            left -= len;
+        }
+        packets = list.size();
+        return Downward(list);
+    };
+    struct Case {
+        const char* name;
+        int fragments;      // > 0: that many hand-made fragments of 8 bytes
+        size_t bytes;       // else one message of this length from a server sending 30 kB datagrams
+        std::string log;
+        bool delivered;     // the message's packets are delivered before the link closes
+    } cases[] = {
+        {"more fragments than the window", 200, 0, "a message of 200 fragments, more than the receive window of 128", false},
+        {"longer than the buffer", 0, 1100000, "Receive from sever no enough buff size:1100000", false},
+        {"as long as the buffer", 0, 1048576, "Receive from sever no enough buff size:1048576", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::testing::LogCapture log;
+        KcpTestServer srv;
+        Client c;
+        c.ConnectTo(srv.port());
+        c.kcp.SendMessage(1, 1, net_test::S("hi"));  // the server learns the client's address
+        ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !srv.received().empty(); }));
+        size_t packets = 0;
+        if (k.fragments > 0) {
+            for (int i = 0; i < k.fragments; ++i)
+                ASSERT_TRUE(srv.SendRaw(PushSegment(static_cast<uint32_t>(i), static_cast<uint8_t>(k.fragments - 1 - i),
+                                                    std::vector<uint8_t>(8, static_cast<uint8_t>(i)))));
+        } else {
+            srv.SetDatagrams(30000, 4);  // at most 120 kB in flight: the client's socket keeps up
+            srv.SendDown(downward(k.bytes, packets));
+        }
+        ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.exceptions.empty(); })) << "the link stalled";
+        EXPECT_EQ(c.exceptions, std::vector<int>{-4});
+        EXPECT_EQ(c.kcp.status(), SOCKSTAT::CLOSED);
+        EXPECT_TRUE(c.kcp.engineReleased());
+        EXPECT_EQ(c.kcp.errorCode(), -4);
+        EXPECT_TRUE(log.contains(k.log));
+        EXPECT_EQ(c.msgs.size(), k.delivered ? packets : 0u);
+        PumpFor([&] { c.Pump(); }, 30);
+        EXPECT_EQ(c.exceptions.size(), 1u) << "reported once";
+    }
 }
 
 TEST(KcpNetwork, HeartbeatClockIsLocalMillisecondsSince2000) {

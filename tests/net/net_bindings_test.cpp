@@ -6,6 +6,8 @@
 #include "tests/support/Testing.h"
 #include "net/NetworkManager.h"
 #include "binding/LuaEnv.h"
+#include "binding/LuaRegistry.h"
+#include "binding/detail/Core.h"
 #include "tests/net/KcpTestServer.h"
 #include "tests/net/NetTestUtil.h"
 #include "tests/support/LocalHttpServer.h"
@@ -140,6 +142,32 @@ TEST_F(NetBindings, KcpClientFromLua) {
     ASSERT_TRUE(PumpLua("k:UpdateNetwork()", "got ~= nil"));
     EXPECT_EQ(env->GetGlobal<std::string>("got"), "ok");
     env->DoString("k:Close(); k:SentHeart()");
+}
+
+// The engine's output (SendFromKCP) sends raw datagrams on the client's socket: no script reaches it,
+// neither as a member of the bound class nor through a delegate made by name.
+TEST_F(NetBindings, KcpEngineOutputIsNotReachableFromScripts) {
+    const lua::detail::ClassInfo* kcp = nullptr;
+    for (auto& c : lua::Registry::Get().classes())
+        if (c->fullName == "Networks.KcpNetwork") kcp = c.get();
+    ASSERT_NE(kcp, nullptr);
+    for (auto* members : {&kcp->methods, &kcp->statics, &kcp->getters, &kcp->setters, &kcp->staticGetters, &kcp->staticSetters})
+        EXPECT_EQ(members->count("SendFromKCP"), 0u);
+    EXPECT_EQ(kcp->rawMethods.count("SendFromKCP") + kcp->rawStatics.count("SendFromKCP"), 0u);
+
+    env->DoString("k = CS.Networks.KcpNetwork()");
+    for (const char* code : {
+             "return k.SendFromKCP",
+             "k:SendFromKCP('x', 1, nil)",
+             "return CS.Networks.KcpNetwork.SendFromKCP",
+             "XLuaHelper = CS.XLuaHelper; XLuaHelper.CreateActionDelegate(k, 'SendFromKCP', "
+             "{typeof(CS.System.Array), typeof(CS.System.Int32), typeof(CS.System.Object)})",
+             "CS.XLuaHelper.CreateActionDelegate(typeof(CS.Networks.KcpNetwork), 'SendFromKCP', {})",
+         }) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(Fails(code).find("SendFromKCP"), std::string::npos);
+    }
+    env->DoString("k = nil");
 }
 
 TEST_F(NetBindings, HttpAndReachabilityFromLua) {
