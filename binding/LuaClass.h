@@ -15,7 +15,7 @@
 #include <tuple>
 #include <utility>
 
-#include "binding/HostEvent.h"
+#include "engine/HostEvent.h"
 #include "binding/LuaDefaults.h"
 #include "binding/LuaRef.h"
 #include "binding/detail/Members.h"

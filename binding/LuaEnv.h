@@ -5,7 +5,7 @@
 // The public headers of the binding layer, for binding code anywhere in the host: this one (which
 // includes the others), LuaClass.h (classes, enumerations), LuaDefaults.h, LuaConv.h (conversions),
 // LuaRef.h (tables, functions, delegates), LuaStack.h (the stack-balance guard), LuaErrors.h,
-// LuaRegistry.h, HostEvent.h, NativeModules.h. What binding/detail/ declares (namespace
+// LuaRegistry.h, NativeModules.h (and engine/HostEvent.h for events). What binding/detail/ declares (namespace
 // lua::detail) is the layer's machinery.
 #include "binding/LuaClass.h"
 

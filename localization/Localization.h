@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/HostEvent.h"
+#include "engine/HostEvent.h"
 #include "engine/Format.h"
 #include "engine/Engine.h"
 #include "localization/LocalizationSource.h"

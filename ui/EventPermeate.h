@@ -4,7 +4,7 @@
 // tells the scripts of each press, release and click by name.
 #include <string>
 
-#include "binding/HostEvent.h"
+#include "engine/HostEvent.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Guidence {

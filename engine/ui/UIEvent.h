@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/HostEvent.h"
 
 namespace engine {
 
@@ -33,16 +34,14 @@ class UIEvent {
 public:
     using Fn = std::function<void(A...)>;
 
-    // Returns an id for RemoveListener. key, when given, lets a caller remove by its own identity.
-    int AddListener(Fn fn, const void* key = nullptr) {
-        int id = nextId_++;
-        runtime_.push_back({id, key, std::make_shared<Fn>(std::move(fn))});
-        return id;
-    }
-    void RemoveListener(int id) { Erase([id](const Entry& e) { return e.id == id; }); }
-    void RemoveListenerByKey(const void* key) { Erase([key](const Entry& e) { return key && e.key == key; }); }
+    // Returns an id for RemoveListener (0 for an empty fn, which is not added). key, when given,
+    // lets a caller remove by its own identity.
+    int AddListener(Fn fn, const void* key = nullptr) { return runtime_.Add(std::move(fn), key); }
+    void RemoveListener(int id) { runtime_.Remove(id); }
+    // Removes every runtime listener added with key.
+    void RemoveListenerByKey(const void* key) { runtime_.RemoveAllWithKey(key); }
     // Removes the runtime listeners; the authored ones stay.
-    void RemoveAllListeners() { runtime_.clear(); }
+    void RemoveAllListeners() { runtime_.Clear(); }
     int GetRuntimeListenerCount() const { return static_cast<int>(runtime_.size()); }
     int GetPersistentEventCount() const { return static_cast<int>(authored_.size()); }
     void AddPersistentListener(Handle<Component> target, std::string method) { authored_.push_back({target, std::move(method)}); }
@@ -52,21 +51,12 @@ public:
         auto authored = authored_;
         auto runtime = runtime_;
         for (auto& a : authored) detail_ui::CallAuthoredListener(a.target, a.method);
-        for (auto& e : runtime) (*e.fn)(args...);
+        runtime.Invoke(args...);
     }
 
 private:
-    struct Entry {
-        int id;
-        const void* key;
-        std::shared_ptr<Fn> fn;
-    };
     std::vector<detail_ui::AuthoredListener> authored_;
-    std::vector<Entry> runtime_;
-    int nextId_ = 1;
-    template <class P> void Erase(P p) {
-        for (auto it = runtime_.begin(); it != runtime_.end();) it = p(*it) ? runtime_.erase(it) : it + 1;
-    }
+    HostEvent<A...> runtime_;
 };
 
 }  // namespace engine

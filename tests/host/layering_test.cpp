@@ -107,8 +107,10 @@ TEST(Layering, EveryBuiltFolderHasAnEntryInTheHostList) {
     for (const host::Module& m : host::Modules()) listed.insert(m.folder);
     std::set<std::string> folders;
     for (const auto& [target, b] : BuiltModules()) folders.insert(b.folder);
-    for (const std::string& f : folders)
-        if (!kNotListed.count(f)) EXPECT_TRUE(listed.count(f)) << f << "/ is built but has no entry in host/HostModules.cpp";
+    for (const std::string& f : folders) {
+        if (kNotListed.count(f)) continue;
+        EXPECT_TRUE(listed.count(f)) << f << "/ is built but has no entry in host/HostModules.cpp";
+    }
     for (const std::string& f : listed) EXPECT_TRUE(folders.count(f)) << f << " is listed in host/HostModules.cpp but not built";
 }
 
