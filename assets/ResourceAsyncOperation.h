@@ -96,6 +96,9 @@ public:
     static size_t pooledCount();
 
     void Init(const std::string& name, const std::string& url, bool noCache = false);
+    // The most bytes the read may keep (engine::WebRequest::set_maxBytes), also when set after
+    // Start; Init lifts the limit.
+    void set_maxBytes(uint64_t limit);
     void Start();
     void Update() override;
     bool IsDone() const override { return isOver; }
@@ -138,6 +141,7 @@ private:
     std::shared_ptr<engine::AssetBundle> bundle_;
     bool bundleMade_ = false;
     bool packagedCopy_ = false;
+    uint64_t maxBytes_ = engine::WebRequest::kNoLimit;
 };
 
 class BaseAssetBundleAsyncLoader : public ResourceAsyncOperation {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "engine/Engine.h"
 
@@ -74,24 +75,44 @@ struct WebRequestPump {
         }
     }
 
-    static size_t OnBody(char* data, size_t size, size_t n, void* self) {
+    // No exception may unwind through libcurl (it would leave the multi handle inside a callback and
+    // refuse every later transfer): each callback catches, records the failure and stops its own
+    // transfer, which then ends with that failure.
+    static size_t OnBody(char* data, size_t size, size_t n, void* self) noexcept {
         auto* r = static_cast<WebRequest*>(self);
-        r->body_.insert(r->body_.end(), data, data + size * n);
-        return size * n;
-    }
-
-    static size_t OnHeader(char* data, size_t size, size_t n, void* self) {
-        auto* r = static_cast<WebRequest*>(self);
-        std::string line(data, size * n);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        if (line.rfind("HTTP/", 0) == 0) {
-            // The last status line wins (after a redirect or an interim reply).
-            r->statusLine_ = line;
+        const size_t length = size * n;
+        try {
+            // Counted as the (decoded) bytes arrive, before they are kept.
+            if (length > r->maxBytes_ || r->body_.size() > r->maxBytes_ - length) {
+                r->callbackError_ = r->TooLarge();
+                return CURL_WRITEFUNC_ERROR;
+            }
+            if (WebRequest::onBodyPiece) WebRequest::onBodyPiece(*r, length);
+            r->body_.insert(r->body_.end(), data, data + length);
+            return length;
+        } catch (const std::exception& e) {
+            r->callbackError_ = std::string("Cannot keep the body: ") + e.what();
+        } catch (...) {
+            r->callbackError_ = "Cannot keep the body";
         }
-        return size * n;
+        return CURL_WRITEFUNC_ERROR;
     }
 
-    static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+    static size_t OnHeader(char* data, size_t size, size_t n, void* self) noexcept {
+        auto* r = static_cast<WebRequest*>(self);
+        try {
+            std::string_view line(data, size * n);
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+            // The last status line wins (after a redirect or an interim reply).
+            if (line.substr(0, 5) == "HTTP/") r->statusLine_.assign(line);
+            return size * n;
+        } catch (...) {
+            r->callbackError_ = "Cannot keep the reply's headers";
+        }
+        return 0;
+    }
+
+    static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) noexcept {
         auto* r = static_cast<WebRequest*>(self);
         r->dlTotal_ = static_cast<uint64_t>(dlTotal);
         r->dlNow_ = static_cast<uint64_t>(dlNow);
@@ -225,6 +246,11 @@ void WebRequest::ReadLocal() {
         Finish(Result::ConnectionError, "Cannot read file: not a regular file");
         return;
     }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes_) {
+        ::close(fd);
+        Finish(Result::DataProcessingError, TooLarge());
+        return;
+    }
     // A small file is read whole in one go and its head checked then; a larger one has its head read
     // and checked first, so that a file refused by it is not read further.
     constexpr uint64_t kWholeRead = 64 * 1024;
@@ -334,6 +360,13 @@ void WebRequest::CompleteTransfer(int code) {
     long status = 0;
     if (easy_) curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
+    if (c != CURLE_OK && !callbackError_.empty()) {
+        // A callback stopped the transfer: its reason, and nothing of the body.
+        body_.clear();
+        body_.shrink_to_fit();
+        Finish(Result::DataProcessingError, std::move(callbackError_));
+        return;
+    }
     if (c != CURLE_OK) {
         std::string msg;
         switch (c) {
@@ -381,6 +414,10 @@ void WebRequest::Release() {
         curl_slist_free_all(static_cast<curl_slist*>(headerList_));
         headerList_ = nullptr;
     }
+}
+
+std::string WebRequest::TooLarge() const {
+    return "The body is larger than the limit of " + std::to_string(maxBytes_) + " bytes";
 }
 
 float WebRequest::progress() const {

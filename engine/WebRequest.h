@@ -70,6 +70,13 @@ public:
     // Moves the body out (bytes() is empty afterwards), for a reader that keeps it.
     std::vector<uint8_t> TakeBytes() { return std::move(body_); }
 
+    // The most body bytes kept (after decoding a compressed reply). A body that would pass it ends
+    // the request as it arrives, with no bytes kept; a local file longer than it is not read. May be
+    // changed while the request runs. No limit by default.
+    static constexpr uint64_t kNoLimit = UINT64_MAX;
+    void set_maxBytes(uint64_t limit) { maxBytes_ = limit; }
+    uint64_t maxBytes() const { return maxBytes_; }
+
     // For a local file: check is called with its first headLength bytes (fewer for a shorter file)
     // and its whole length before the rest is read; a non-empty answer fails the request with it.
     using HeadCheck = std::function<std::string(const uint8_t* head, size_t length, uint64_t fileLength)>;
@@ -88,6 +95,10 @@ public:
     static int ActiveCount();
     static int LiveCount();
 
+    // Called with the request and the length of each piece of a network body before it is kept;
+    // for observers such as tests. It may throw (as keeping the piece may): the request then fails.
+    static inline std::function<void(const WebRequest& request, size_t pieceLength)> onBodyPiece;
+
 private:
     explicit WebRequest(std::string url, std::string method);
     friend struct WebRequestPump;
@@ -96,6 +107,7 @@ private:
     void StartTransfer();
     void CompleteTransfer(int curlCode);
     void Release();
+    std::string TooLarge() const;
 
     std::string url_;
     std::string method_;
@@ -115,10 +127,12 @@ private:
     std::vector<uint8_t> body_;
     std::string statusLine_;
     uint64_t dlTotal_ = 0, dlNow_ = 0;
+    uint64_t maxBytes_ = kNoLimit;
 
     void* easy_ = nullptr;        // CURL*
     void* headerList_ = nullptr;  // curl_slist*
     char errorBuffer_[256] = {};
+    std::string callbackError_;  // why a callback stopped the transfer
 };
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <random>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "assets/AssetBundleManager.h"
 #include "assets/AssetBundleUtility.h"
@@ -24,22 +28,71 @@ using AssetBundles::ResourceWebRequester;
 
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
     const char* ws = " \t\r\n\v\f";
     size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
+    if (b == std::string_view::npos) return {};
     return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
 std::string CachePath(const std::string& name) {
-    return GameUtility::CombinePath(AssetbundleUpdater::CacheFolder(), name);
+    return GameUtility::CombinePath(AssetbundleUpdater::CacheFolder(), ResourceInstall::EntryPath(name));
 }
 
-// The digest of a file below a folder; "" when the name is not a safe relative path or the file is missing.
+// The digest of an entry's file below a folder; "" when the name is not a safe entry name or the
+// file is missing.
 std::string DigestOf(const std::string& dir, const std::string& name) {
     if (!ResourceInstall::IsSafeEntryName(name)) return {};
-    return GameUtility::GetFileHash(GameUtility::CombinePath(dir, name));
+    return GameUtility::GetFileHash(GameUtility::CombinePath(dir, ResourceInstall::EntryPath(name)));
 }
+
+// The paths of the regular files below a folder, relative to it with "/" separators; one listing
+// instead of a look-up per entry.
+std::unordered_set<std::string> FilesBelow(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::unordered_set<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return out;
+    std::string prefix = fs::path(dir).generic_string();
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        std::string p = it->path().generic_string();
+        if (p.compare(0, prefix.size(), prefix) == 0) out.insert(p.substr(prefix.size()));
+    }
+    return out;
+}
+
+// Hashes of texts read from their last character to their first, modulo 2^61 - 1 with a base drawn
+// for each use, so that a server cannot pick names that all collide. Hashing a text's endings one
+// character at a time gives the hash of every ending in one pass.
+class EndingHash {
+public:
+    EndingHash() : base_(1000 + std::uniform_int_distribution<uint64_t>(0, kMod - 2000)(Rng())) {}
+    uint64_t Step(uint64_t h, unsigned char c) const { return Add(MulMod(h, base_), c + 1u); }
+    uint64_t Of(std::string_view s) const {
+        uint64_t h = 0;
+        for (size_t i = s.size(); i-- > 0;) h = Step(h, static_cast<unsigned char>(s[i]));
+        return h;
+    }
+
+private:
+    static constexpr uint64_t kMod = (uint64_t{1} << 61) - 1;
+    static std::mt19937_64& Rng() {
+        static std::mt19937_64 rng{std::random_device{}()};
+        return rng;
+    }
+    static uint64_t Add(uint64_t a, uint64_t b) {
+        uint64_t r = a + b;
+        return r >= kMod ? r - kMod : r;
+    }
+    static uint64_t MulMod(uint64_t a, uint64_t b) {
+        unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+        return Add(static_cast<uint64_t>(p & kMod), static_cast<uint64_t>(p >> 61));
+    }
+    uint64_t base_;
+};
 
 }  // namespace
 
@@ -127,12 +180,9 @@ engine::Routine AssetbundleUpdater::DownloadLocalServerManifest() {
         error = "no request was made (is the manifest base address set?)";
     } else {
         // A reply larger than any manifest is given up as it arrives.
-        while (!request->IsDone()) {
-            if (request->bytes().size() > MAX_MANIFEST_BYTES) break;
-            co_await engine::NextFrame{};
-        }
-        if (!request->IsDone()) error = "the reply is larger than " + std::to_string(MAX_MANIFEST_BYTES) + " bytes";
-        else error = request->error();
+        request->set_maxBytes(MAX_MANIFEST_BYTES);
+        while (!request->IsDone()) co_await engine::NextFrame{};
+        error = request->error();
     }
     if (!error.empty()) {
         engine::Routine dialog = ShowOneButtonAndWait(6, 7, 8);
@@ -145,12 +195,21 @@ engine::Routine AssetbundleUpdater::DownloadLocalServerManifest() {
 
     PatchManifest read;
     std::string why;
-    bool ok = read.FromJson(Trim(request->text()), &why);
+    const std::vector<uint8_t>& body = request->bytes();
+    bool ok = read.FromJson(Trim(std::string_view(reinterpret_cast<const char*>(body.data()), body.size())), &why);
     request->Dispose();
     if (ok) {
+        // Each entry's path, once: two names of one file ("/a" and "a") would fight over it.
+        std::unordered_map<std::string_view, const std::string*> paths;
+        paths.reserve(read.patches.size());
         for (auto& [name, p] : read.patches) {
             if (!ResourceInstall::IsSafeEntryName(name)) {
                 why = "entry name \"" + name + "\" is not a safe relative path";
+                ok = false;
+                break;
+            }
+            if (auto [at, added] = paths.emplace(ResourceInstall::EntryPath(name), &name); !added) {
+                why = "entries \"" + *at->second + "\" and \"" + name + "\" name the same file";
                 ok = false;
                 break;
             }
@@ -182,7 +241,9 @@ bool AssetbundleUpdater::HasFileInvalid() const {
         if (!it->is_regular_file(ec) || it->path().filename() == PatchManifest::kFileName) continue;
         std::string rel = fs::relative(it->path(), root, ec).generic_string();
         std::replace(rel.begin(), rel.end(), '\\', '/');
+        // An entry may name its file with one leading "/".
         PatchManifest::PatchPtr entry = localManifest->patches.Find(rel);
+        if (!entry) entry = localManifest->patches.Find("/" + rel);
         if (entry && entry->hash != GameUtility::GetFileHash(it->path().string())) return true;
     }
     return false;
@@ -194,19 +255,66 @@ bool AssetbundleUpdater::IsCacheValid(const std::string& cacheDir, const std::st
 }
 
 void AssetbundleUpdater::AddFileToDownloadList(const std::string& filename) {
-    if (std::find(needDownloadList.begin(), needDownloadList.end(), filename) == needDownloadList.end())
-        needDownloadList.push_back(filename);
+    if (!needDownloadList.contains(filename)) needDownloadList.push_back(filename);
 }
 
 engine::Routine AssetbundleUpdater::GetDownloadAssetBundlesSize() {
+    // An entry counts when some listed name ends with its name. Entries listed under their own name
+    // are found by it; the others by the hashes of every ending of every listed name, confirmed by
+    // comparing the texts: each step is linear in the characters of the names.
     int64_t bytes = 0;
+    struct Other {
+        std::string_view name;
+        int32_t size;
+        int32_t next;  // the next entry whose name has the same hash, or -1
+        bool counted;
+    };
+    std::vector<Other> others;
     for (auto& [name, p] : remoteManifest->patches) {
         if (!p) continue;
-        const std::string& entryName = name;
-        bool listed = std::any_of(needDownloadList.begin(), needDownloadList.end(), [&](const std::string& n) {
-            return n.size() >= entryName.size() && n.compare(n.size() - entryName.size(), entryName.size(), entryName) == 0;
-        });
-        if (listed) bytes += p->size;
+        if (needDownloadList.contains(name)) bytes += p->size;
+        else others.push_back({name, p->size, -1, false});
+    }
+    if (!others.empty() && !needDownloadList.empty()) {
+        EndingHash hash;
+        std::unordered_map<uint64_t, int32_t> byHash;
+        byHash.reserve(others.size());
+        size_t longest = 0;
+        std::vector<bool> lengthUsed;
+        for (size_t i = 0; i < others.size(); ++i) {
+            Other& o = others[i];
+            if (o.name.empty()) {  // every name ends with the empty text
+                bytes += o.size;
+                o.counted = true;
+                continue;
+            }
+            auto [at, added] = byHash.emplace(hash.Of(o.name), static_cast<int32_t>(i));
+            if (!added) {
+                o.next = at->second;
+                at->second = static_cast<int32_t>(i);
+            }
+            if (o.name.size() >= lengthUsed.size()) lengthUsed.resize(o.name.size() + 1);
+            lengthUsed[o.name.size()] = true;
+            longest = std::max(longest, o.name.size());
+        }
+        for (const std::string& listed : needDownloadList) {
+            uint64_t h = 0;
+            const size_t most = std::min(listed.size(), longest);
+            for (size_t len = 1; len <= most; ++len) {
+                h = hash.Step(h, static_cast<unsigned char>(listed[listed.size() - len]));
+                if (!lengthUsed[len]) continue;
+                auto at = byHash.find(h);
+                if (at == byHash.end()) continue;
+                const std::string_view ending(listed.data() + listed.size() - len, len);
+                for (int32_t k = at->second; k >= 0; k = others[k].next) {
+                    Other& o = others[k];
+                    if (!o.counted && o.name == ending) {
+                        o.counted = true;
+                        bytes += o.size;
+                    }
+                }
+            }
+        }
     }
     int64_t kb = bytes / 1024;
     downloadSize = static_cast<int32_t>(std::clamp<int64_t>(kb, std::numeric_limits<int32_t>::min(),
@@ -219,6 +327,32 @@ std::string AssetbundleUpdater::KBSizeToString(int32_t kbSize) {
     // One decimal digit, exact halves rounded up (1280K is 1.25M, shown as 1.3M).
     int64_t tenths = (static_cast<int64_t>(kbSize) * 10 + 512) / 1024;
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "M";
+}
+
+// ---------------------------------------------------------------- the names to download
+
+AssetbundleUpdater::NameList& AssetbundleUpdater::NameList::operator=(std::vector<std::string> names) {
+    names_ = std::move(names);
+    counts_.clear();
+    counts_.reserve(names_.size());
+    for (auto& n : names_) ++counts_[n];
+    return *this;
+}
+
+void AssetbundleUpdater::NameList::push_back(std::string name) {
+    ++counts_[name];
+    names_.push_back(std::move(name));
+}
+
+void AssetbundleUpdater::NameList::pop_back() {
+    auto it = counts_.find(names_.back());
+    if (--it->second == 0) counts_.erase(it);
+    names_.pop_back();
+}
+
+void AssetbundleUpdater::NameList::clear() {
+    names_.clear();
+    counts_.clear();
 }
 
 // ---------------------------------------------------------------- downloading
@@ -261,12 +395,9 @@ void AssetbundleUpdater::CollectDownloads() {
     for (size_t i = downloadingRequest.size(); i-- > 0;) {
         Download d = downloadingRequest[i];
         ResourceWebRequester* r = d.request;
-        if (!r->IsDone()) {
-            if (static_cast<int64_t>(r->bytes().size()) <= d.maxBytes) continue;
-            Logger::LogError("Error when downloading file : " + r->assetbundleName() + "\n from url : " + r->url() +
-                             "\n err : the reply is larger than the " + std::to_string(d.maxBytes) + " bytes expected");
-            FailDownload(d);
-        } else if (std::string error = r->error(); !error.empty()) {
+        // A body past its entry's size ends its request with an error as it arrives.
+        if (!r->IsDone()) continue;
+        if (std::string error = r->error(); !error.empty()) {
             Logger::LogError("Error when downloading file : " + r->assetbundleName() + "\n from url : " + r->url() +
                              "\n err : " + error);
             FailDownload(d);
@@ -304,14 +435,15 @@ void AssetbundleUpdater::StartDownloads() {
             Logger::LogError("Refusing to download entry \"" + name + "\": unsafe name or bad digest");
             continue;
         }
-        // The reply may not grow beyond the entry's size (any size up to 2 GB when the entry gives none).
-        int64_t maxBytes = entry->size > 0 ? entry->size : std::numeric_limits<int32_t>::max();
+        // The body may not pass the entry's size ("size":0 included); counted as it arrives.
+        const int64_t maxBytes = std::max<int32_t>(entry->size, 0);
         std::string serverPath = ResourceInstall::ServerPath(name, digest);
         auto same = std::find_if(downloadingRequest.begin(), downloadingRequest.end(),
                                  [&](const Download& d) { return d.serverPath == serverPath; });
         if (same != downloadingRequest.end()) {
             same->names.push_back(name);
             same->maxBytes = std::max(same->maxBytes, maxBytes);
+            same->request->set_maxBytes(static_cast<uint64_t>(same->maxBytes));
             continue;
         }
         ResourceWebRequester* request = nullptr;
@@ -325,6 +457,7 @@ void AssetbundleUpdater::StartDownloads() {
             AddFileToDownloadList(name);
             return;
         }
+        request->set_maxBytes(static_cast<uint64_t>(maxBytes));
         downloadingRequest.push_back(Download{request, serverPath, digest, {name}, maxBytes});
     }
 }
@@ -336,15 +469,20 @@ engine::Routine AssetbundleUpdater::VerifyUpdateFiles() {
     // that was downloaded into the cache folder. Each must have its digest.
     std::vector<ResourceInstall::File> files;
     std::vector<std::string> failed;
+    const std::unordered_set<std::string> cached = FilesBelow(CacheFolder());
+    auto isCached = [&](const std::string& name) {
+        return ResourceInstall::IsSafeEntryName(name) && cached.count(std::string(ResourceInstall::EntryPath(name)));
+    };
     auto check = [&](const std::string& name, const PatchManifest::PatchPtr& p) {
         std::string want = p && p->hash ? *p->hash : std::string();
-        if (ResourceInstall::IsDigest(want) && DigestOf(CacheFolder(), name) == want) files.push_back({name, want});
-        else failed.push_back(name);
+        if (ResourceInstall::IsDigest(want) && isCached(name) && DigestOf(CacheFolder(), name) == want)
+            files.push_back({name, want});
+        else
+            failed.push_back(name);
     };
     for (auto& [name, p] : patches) check(name, p);
     for (auto& [name, p] : remoteManifest->patches)
-        if (!patches.Contains(name) && ResourceInstall::IsSafeEntryName(name) && GameUtility::CheckFileExists(CachePath(name)))
-            check(name, p);
+        if (!patches.Contains(name) && isCached(name)) check(name, p);
 
     if (files.empty() && failed.empty()) {
         Logger::LogError("VerifyUpdateFiles: there are no files to verify; nothing is installed");

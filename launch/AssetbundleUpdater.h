@@ -13,14 +13,17 @@
 // address followed by "a/b/d" (files stored under their digests); "manifest.bytes" from the
 // manifest base address. Downloads land in the writable folder's "AssetBundles-Cache" first.
 //
-// Everything from the server is checked before use: entry names (ResourceInstall::IsSafeEntryName)
-// and digests before any path or address is made, every installed file by its digest.
+// Everything from the server is checked before use: entry names (ResourceInstall::IsSafeEntryName;
+// one leading "/" is dropped from the paths made) and digests before any path or address is made,
+// every body against its entry's size as it arrives, every installed file by its digest.
 //
 // Main thread only.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -45,7 +48,35 @@ public:
         std::string serverPath;
         std::string digest;
         std::vector<std::string> names;
-        int64_t maxBytes = 0;
+        int64_t maxBytes = 0;  // the most body bytes the request may keep: its entries' size
+    };
+
+    // The names still to download, in order, with an index so that asking whether a name is
+    // listed does not walk the list.
+    class NameList {
+    public:
+        using const_iterator = std::vector<std::string>::const_iterator;
+        using iterator = const_iterator;
+        NameList() = default;
+        NameList(std::initializer_list<std::string> names) { *this = std::vector<std::string>(names); }
+        NameList& operator=(std::vector<std::string> names);
+        NameList& operator=(std::initializer_list<std::string> names) { return *this = std::vector<std::string>(names); }
+
+        bool contains(const std::string& name) const { return counts_.count(name) != 0; }
+        void push_back(std::string name);
+        const std::string& back() const { return names_.back(); }
+        void pop_back();
+        void clear();
+        size_t size() const { return names_.size(); }
+        bool empty() const { return names_.empty(); }
+        const_iterator begin() const { return names_.begin(); }
+        const_iterator end() const { return names_.end(); }
+        const std::vector<std::string>& names() const { return names_; }
+        friend bool operator==(const NameList& a, const std::vector<std::string>& b) { return a.names_ == b; }
+
+    private:
+        std::vector<std::string> names_;
+        std::unordered_map<std::string, uint32_t> counts_;  // how often each name is listed
     };
 
     AssetbundleUpdater();
@@ -59,7 +90,7 @@ public:
     std::optional<std::string> serverSvnVersion;
     bool isDownloading = false;
     bool hasError = false;
-    std::vector<std::string> needDownloadList;
+    NameList needDownloadList;
     PatchManifest::PatchMap patches;
     std::vector<Download> downloadingRequest;
     int32_t downloadSize = 0;

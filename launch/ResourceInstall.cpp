@@ -57,7 +57,7 @@ bool LinkOrCopy(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-bool ResourceInstall::IsSafeEntryName(std::string_view name) {
+bool ResourceInstall::IsSafeRelativePath(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     size_t start = 0;
     while (true) {
@@ -97,10 +97,10 @@ bool ResourceInstall::Install(const std::string& bundleDir, const std::string& c
         return false;
     };
 
-    std::unordered_set<std::string> replaced;
+    std::unordered_set<std::string_view> replaced;
     for (auto& f : files) {
         if (!IsSafeEntryName(f.name) || !IsDigest(f.hash)) return fail("bad entry name or digest: " + f.name);
-        replaced.insert(f.name);
+        replaced.insert(EntryPath(f.name));
     }
     std::error_code ec;
     fs::create_directories(staging, ec);
@@ -120,8 +120,9 @@ bool ResourceInstall::Install(const std::string& bundleDir, const std::string& c
     }
     // The new files, each checked once it is in place.
     for (auto& f : files) {
-        fs::path to = staging / f.name;
-        if (!LinkOrCopy(fs::path(cacheDir) / f.name, to)) return fail("cannot stage " + f.name);
+        const fs::path path(EntryPath(f.name));
+        fs::path to = staging / path;
+        if (!LinkOrCopy(fs::path(cacheDir) / path, to)) return fail("cannot stage " + f.name);
         std::string digest = GameUtility::GetFileHash(to.string());
         if (digest != f.hash) return fail(f.name + " has digest " + digest + ", expected " + f.hash);
         Stage("staging-file");

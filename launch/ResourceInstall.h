@@ -17,13 +17,21 @@
 class ResourceInstall {
 public:
     struct File {
-        std::string name;  // entry name, relative to the bundle folder
+        std::string name;  // entry name (its EntryPath is where it goes below the bundle folder)
         std::string hash;  // the digest the installed file must have
     };
 
+    // An entry name with its one leading "/" removed: the path of its file below the bundle folder,
+    // the cache folder and (directory part) the server's folder.
+    static std::string_view EntryPath(std::string_view name) {
+        if (!name.empty() && name.front() == '/') name.remove_prefix(1);
+        return name;
+    }
     // A relative path with "/" separators: no empty, "." or ".." segment, no leading "/", no
     // backslash, no control character (NUL included).
-    static bool IsSafeEntryName(std::string_view name);
+    static bool IsSafeRelativePath(std::string_view path);
+    // An entry name whose path (EntryPath) is a safe relative path: one leading "/" is allowed.
+    static bool IsSafeEntryName(std::string_view name) { return IsSafeRelativePath(EntryPath(name)); }
     // 32 hexadecimal digits.
     static bool IsDigest(std::string_view digest);
     // Where the server stores an entry: the directory of its name joined with its digest, one

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "tests/support/Testing.h"
+#include "tests/support/Gzip.h"
 #include "tests/support/LocalHttpServer.h"
 
 using engine::WebRequest;
@@ -234,6 +235,122 @@ TEST_F(WebRequestHttp, DroppingARunningRequestReleasesIt) {
     }
     EXPECT_EQ(WebRequest::ActiveCount(), 0);
     eng.Frames(2);
+}
+
+namespace {
+
+// Watches the body pieces of every request while it lives: the most bytes a request held once a
+// piece was kept, and a piece that throws (as a full memory would) for the requests asked for.
+struct BodyWatch {
+    uint64_t mostKept = 0;
+    std::function<bool(const WebRequest&)> throwFor;
+    BodyWatch() {
+        WebRequest::onBodyPiece = [this](const WebRequest& r, size_t piece) {
+            if (throwFor && throwFor(r)) throw std::bad_alloc();
+            mostKept = std::max<uint64_t>(mostKept, r.downloadedBytes() + piece);
+        };
+    }
+    ~BodyWatch() { WebRequest::onBodyPiece = nullptr; }
+};
+
+}  // namespace
+
+TEST_F(WebRequestHttp, ABodyPastItsLimitEndsTheRequestAsItArrives) {
+    // Whole bodies sent at once, plain and gzip; the limit counts the bytes after decoding.
+    srv.server().Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
+    });
+    srv.server().Get("/gzip/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(glyph_test::GzipRun(std::stoul(req.matches[1])), "application/octet-stream");
+    });
+    struct Case {
+        std::string path;
+        uint64_t limit;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"/bytes/0", 0, true},         {"/bytes/1", 0, false},        {"/bytes/4000", 4000, true},
+        {"/bytes/4001", 4000, false},  {"/bytes/304000", 4000, false}, {"/gzip/4000", 4000, true},
+        {"/gzip/4001", 4000, false},   {"/gzip/67108864", 4000, false}, {"/gzip/67108864", 0, false},
+        {"/bytes/304000", WebRequest::kNoLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+        BodyWatch watch;
+        auto r = WebRequest::Get(srv.url(c.path));
+        r->set_maxBytes(c.limit);
+        r->Send();
+        ASSERT_TRUE(PumpUntil(eng, [&] { return r->isDone(); }, 20000));
+        if (c.ok) {
+            EXPECT_EQ(r->error(), "");
+            EXPECT_EQ(r->bytes().size(), std::stoul(c.path.substr(c.path.rfind('/') + 1)));
+        } else {
+            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(c.limit) + " bytes");
+            EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError);
+            EXPECT_TRUE(r->bytes().empty());
+            EXPECT_LE(watch.mostKept, c.limit) << "no more than the limit is ever held";
+        }
+    }
+    EXPECT_EQ(WebRequest::ActiveCount(), 0);
+}
+
+TEST_F(WebRequestHttp, ALimitSetWhileTheBodyArrivesAppliesToTheRest) {
+    auto r = WebRequest::Get(srv.url("/halves"));
+    r->Send();
+    ASSERT_TRUE(PumpUntil(eng, [&] { return r->downloadedBytes() >= 1000; }));
+    r->set_maxBytes(1500);
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(PumpUntil(eng, [&] { return r->isDone(); }));
+    EXPECT_EQ(r->error(), "The body is larger than the limit of 1500 bytes");
+}
+
+TEST(WebRequestLocal, AFileLongerThanTheLimitIsNotRead) {
+    ScopedEngine eng;
+    WriteFile(eng.cache() + "/f.bin", std::string(5000, 'f'));
+    for (uint64_t limit : {uint64_t{4999}, uint64_t{5000}, uint64_t{0}}) {
+        auto r = WebRequest::Get(eng.cache() + "/f.bin");
+        r->set_maxBytes(limit);
+        r->Send();
+        eng.Frames(1);
+        ASSERT_TRUE(r->isDone());
+        if (limit == 5000) {
+            EXPECT_EQ(r->bytes().size(), 5000u);
+        } else {
+            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(limit) + " bytes");
+            EXPECT_TRUE(r->bytes().empty());
+        }
+    }
+}
+
+TEST_F(WebRequestHttp, AnExceptionWhileKeepingTheBodyFailsThatTransferOnly) {
+    BodyWatch watch;
+    watch.throwFor = [](const WebRequest& r) { return r.url().find("/hello") != std::string::npos; };
+    auto failing = WebRequest::Get(srv.url("/hello"));
+    auto other = WebRequest::Get(srv.url("/headers"));
+    other->SetRequestHeader("X-Token", "alongside");
+    failing->Send();
+    other->Send();
+    ASSERT_TRUE(PumpUntil(eng, [&] { return failing->isDone() && other->isDone(); }));
+    EXPECT_EQ(failing->error(), "Cannot keep the body: std::bad_alloc");
+    EXPECT_EQ(failing->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_TRUE(failing->bytes().empty());
+    EXPECT_EQ(other->text(), "alongside");
+
+    // Every later transfer works as before.
+    watch.throwFor = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        auto later = WebRequest::Get(srv.url("/hello"));
+        later->Send();
+        ASSERT_TRUE(PumpUntil(eng, [&] { return later->isDone(); }));
+        EXPECT_EQ(later->error(), "");
+        EXPECT_EQ(later->text(), "hello world");
+    }
+    EXPECT_EQ(WebRequest::ActiveCount(), 0);
 }
 
 TEST(WebRequestNetwork, ClosedPortFailsToConnect) {

@@ -43,6 +43,29 @@ TEST(PatchManifest, ReadsEntriesInDocumentOrderKeyedByMemberName) {
     EXPECT_EQ(m.patches.Find("z/b.ab")->size, 10);
 }
 
+TEST(PatchManifest, ANameOrKeyGivenTwiceTakesItsLastValueAtItsFirstPlace) {
+    // As reading the whole document would: only the last value counts, and only it is checked;
+    // values of other keys, however nested, are not read.
+    PatchManifest m;
+    ASSERT_TRUE(m.FromJson(R"({"build":"1","build":"2","version":"v","svn":"s","assets":{"a":7},
+        "assets":{"b":{"size":1,"md5":"x"},"a":{"size":5,"md5":"y"},"b":{"size":2,"size":"3","md5":"z"},
+        "c":{"name":[1,{"d":[[]]}],"size":4,"md5":"w","more":{"x":{"y":null}}}},"extra":[{"assets":{}}]})"));
+    EXPECT_EQ(m.build, "2");
+    EXPECT_EQ(Names(m.patches), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(m.patches.Find("b")->size, 3);
+    EXPECT_EQ(m.patches.Find("b")->hash, "z");
+    EXPECT_EQ(m.patches.Find("a")->size, 5);
+    EXPECT_EQ(m.patches.Find("c")->size, 4);
+
+    for (std::string bad : {
+             R"({"build":"1","version":"1","svn":"1","assets":{"a":{"size":1,"md5":"x"},"a":[]}})",
+             R"({"build":"1","version":"1","svn":"1","assets":{"a":{"size":1,"md5":"x"}},"assets":null})",
+             R"({"build":"1","version":"1","svn":"1","assets":{"a":{"size":1,"md5":"x","size":{}}}})"}) {
+        EXPECT_FALSE(m.FromJson(bad)) << bad;
+        EXPECT_EQ(m.build, "2") << bad;
+    }
+}
+
 TEST(PatchManifest, VersionTextsThatAreNotTextsBecomeNothingAndAreWrittenAsNull) {
     PatchManifest m;
     ASSERT_TRUE(m.FromJson(R"({"build":null,"version":2,"svn":"s","assets":{"x":{"size":1,"md5":5}}})"));

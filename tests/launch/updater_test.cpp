@@ -18,7 +18,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "core/Logger.h"
+#include "engine/WebRequest.h"
 #include "tests/launch/UpdateSupport.h"
+#include "tests/support/Gzip.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/LuaTest.h"
 #include "tests/support/Testing.h"
@@ -70,7 +72,8 @@ public:
     }
     std::string base() const { return srv.url("/"); }
 
-    // A special answer for one path: "404", "stall", "truncate", "once-404" (404 the first time).
+    // A special answer for one path: "404", "stall", "truncate", "once-404" (404 the first time),
+    // "endless" (a chunked body without end), "gzip" (the stored bytes sent as a gzip body).
     std::map<std::string, std::string> behaviour;
     PatchManifest manifest;
     std::atomic<int> inFlight{0}, maxInFlight{0};
@@ -106,6 +109,10 @@ private:
                 srv.Nap(5);
                 return true;
             });
+        } else if (how == "gzip") {
+            // The stored bytes are the gzip form of the body.
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(body, "application/octet-stream");
         } else if (how == "truncate") {
             // Promises the whole body, sends half of it and closes the connection.
             res.set_content_provider(body.size(), "application/octet-stream",
@@ -200,7 +207,10 @@ TEST_F(UpdaterTest, AServerManifestThatCannotBeUsedLeavesTheRemoteManifestAsItWa
         {"no assets", R"({"build":"1","version":"1","svn":"1"})"},
         {"a traversal name", good + R"("../../escape.ab":{"size":1,)" + digest + "}}"},
         {"a traversal segment", good + R"("ui/../../x.ab":{"size":1,)" + digest + "}}"},
-        {"an absolute name", good + R"("/etc/x.ab":{"size":1,)" + digest + "}}"},
+        {"an absolute name", good + R"("//etc/x.ab":{"size":1,)" + digest + "}}"},
+        {"a traversal after the leading slash", good + R"("/../x.ab":{"size":1,)" + digest + "}}"},
+        {"only a slash", good + R"("/":{"size":1,)" + digest + "}}"},
+        {"two names of one file", good + R"("/x.ab":{"size":1,)" + digest + R"(,"x.ab":{"size":1,)" + digest + "}}"},
         {"a backslash", good + R"("ui\\..\\x.ab":{"size":1,)" + digest + "}}"},
         {"an empty segment", good + R"("ui//x.ab":{"size":1,)" + digest + "}}"},
         {"a NUL", good + R"("x\u0000.ab":{"size":1,)" + digest + "}}"},
@@ -367,16 +377,111 @@ TEST_F(UpdaterTest, AHostileServerNeverGetsAFileInstalledAndRetriesEnd) {
     EXPECT_GE(log.count(LogType::Error, "request timeout :"), 1);
 }
 
+namespace {
+// The most body bytes each address's requests held at any time.
+struct KeptBytes {
+    std::map<std::string, uint64_t> most;
+    KeptBytes() {
+        engine::WebRequest::onBodyPiece = [this](const engine::WebRequest& r, size_t piece) {
+            uint64_t& m = most[r.url()];
+            m = std::max<uint64_t>(m, r.downloadedBytes() + piece);
+        };
+    }
+    ~KeptBytes() { engine::WebRequest::onBodyPiece = nullptr; }
+};
+}  // namespace
+
 TEST_F(UpdaterTest, AReplyLargerThanItsEntryIsGivenUpWhileItArrives) {
     server.Publish("big.ab", std::string(4000, 'b'));
     server.behaviour[Md5(std::string(4000, 'b'))] = "endless";
     ReadServerManifestAndListAll();
     ASSERT_TRUE(Run(updater->StartUpdate(), 20000));
-    EXPECT_EQ(log.count(LogType::Error, "the reply is larger than the 4000 bytes expected"),
+    EXPECT_EQ(log.count(LogType::Error, "err : The body is larger than the limit of 4000 bytes"),
               AssetbundleUpdater::MAX_UPDATE_PASSES);
     EXPECT_FALSE(fs::exists(Cache() + "/big.ab"));
     eng.Frames(1);  // a request given up is dropped in the asset service's next pass
     EXPECT_EQ(AssetBundles::AssetBundleManager::Instance()->runningRequestCount(), 0u);
+}
+
+TEST_F(UpdaterTest, ABodyPastItsEntrysSizeIsRefusedAsItArrivesAndNeverStored) {
+    struct Case {
+        std::string name;
+        int32_t size;
+        std::string body;  // as sent (gzip: the compressed bytes)
+        bool gzip;
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {"longer.ab", 4000, std::string(304000, 'l'), false, false},  // 300 KB too long, at once
+        {"zero.ab", 0, std::string(1 << 20, 'z'), false, false},      // "size":0 and a body
+        {"bomb.ab", 4000, glyph_test::GzipRun(64u << 20), true, false},  // inflates to 64 MB
+        {"empty.ab", 0, "", false, true},
+        {"packed.ab", 4000, glyph_test::Gzip(std::string(4000, 'p')), true, true},
+    };
+    for (const Case& c : cases) {
+        auto p = std::make_shared<PatchManifest::Patch>();
+        p->name = c.name;
+        p->size = c.size;
+        p->hash = Md5(c.ok ? (c.gzip ? std::string(4000, 'p') : c.body) : c.name);
+        server.Put(ServerPath(c.name, *p->hash), c.body);
+        if (c.gzip) server.behaviour[ServerPath(c.name, *p->hash)] = "gzip";
+        server.manifest.UpdateAsset(p);
+    }
+    server.PutManifest(server.manifest.ToJson());
+    ReadServerManifestAndListAll();
+    KeptBytes kept;
+    ASSERT_TRUE(Run(updater->StartUpdate(), 20000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string digest = *updater->remoteManifest->patches.Find(c.name)->hash;
+        EXPECT_LE(kept.most[server.base() + ServerPath(c.name, digest)], static_cast<uint64_t>(c.size));
+        if (c.ok) {
+            EXPECT_EQ(GameUtility::GetFileHash(Cache() + "/" + c.name), digest);
+        } else {
+            EXPECT_FALSE(fs::exists(Cache() + "/" + c.name)) << "nothing of a refused body is stored";
+            EXPECT_EQ(log.count(LogType::Error, "Error when downloading file : " + digest + "\n from url : " +
+                                                    server.base() + digest + "\n err : The body is larger than the limit of " +
+                                                    std::to_string(c.size) + " bytes"),
+                      AssetbundleUpdater::MAX_UPDATE_PASSES);
+        }
+    }
+}
+
+TEST_F(UpdaterTest, AServerManifestPastItsLimitIsRefusedAsItArrives) {
+    // Inflates to one byte more than the limit; sent whole at once.
+    server.PutManifest(glyph_test::GzipRun(AssetbundleUpdater::MAX_MANIFEST_BYTES + 1));
+    server.behaviour["manifest.bytes"] = "gzip";
+    updater->remoteManifest->version = "kept";
+    KeptBytes kept;
+    ASSERT_TRUE(Run(updater->DownloadLocalServerManifest()));
+    EXPECT_LE(kept.most[server.base() + "manifest.bytes"], AssetbundleUpdater::MAX_MANIFEST_BYTES);
+    EXPECT_EQ(log.count(LogType::Error, "Download :  manifest.bytes\n from url : " + server.base() +
+                                            "manifest.bytes\n err : The body is larger than the limit of " +
+                                            std::to_string(AssetbundleUpdater::MAX_MANIFEST_BYTES) + " bytes"),
+              1);
+    EXPECT_EQ(updater->remoteManifest->version, "kept");
+}
+
+TEST_F(UpdaterTest, ANameWithOneLeadingSlashIsFetchedStoredAndInstalledWithoutIt) {
+    const std::string name = "/data/f01_txt.assetbundle", content = "f01 text";
+    server.Publish(name, content);
+    server.Publish("plain.ab", "plain");
+    ReadServerManifestAndListAll();
+    ASSERT_EQ(updater->remoteManifest->patches.size(), 2u);
+    ASSERT_TRUE(Run(updater->StartUpdate()));
+    EXPECT_EQ(server.Hits("data/" + Md5(content)), 1);
+    EXPECT_EQ(FilesBelow(Cache()), (std::set<std::string>{"data/f01_txt.assetbundle", "plain.ab"}));
+    EXPECT_EQ(log.count(LogType::Error, ""), 0);
+    ASSERT_TRUE(Run(updater->VerifyUpdateFiles()));
+    EXPECT_EQ(GameUtility::SafeReadAllText(Bundles() + "/data/f01_txt.assetbundle"), content);
+    // The installed manifest keeps the name as the server wrote it; the installed file is checked
+    // against it.
+    ASSERT_TRUE(Run(updater->InitLocalVersion()));
+    ASSERT_TRUE(updater->localManifest->patches.Find(name));
+    EXPECT_FALSE(updater->HasFileInvalid());
+    GameUtility::SafeWriteAllText(Bundles() + "/data/f01_txt.assetbundle", "changed");
+    EXPECT_TRUE(updater->HasFileInvalid());
+    EXPECT_TRUE(AssetbundleUpdater::IsCacheValid(Bundles(), name, Md5("changed")));
 }
 
 TEST_F(UpdaterTest, ARequestAlreadyInFlightElsewhereIsAFailedDownloadNotAnEscape) {
@@ -408,7 +513,7 @@ TEST_F(UpdaterTest, WithoutAResourceAddressEveryNameFailsAndThePassesEnd) {
 }
 
 TEST_F(UpdaterTest, NamesTheScriptsHandOverAreCheckedBeforeAnyPathIsMade) {
-    for (const std::string& bad : std::vector<std::string>{"../escape.ab", "/abs.ab", "a\\b.ab", "a//b.ab", std::string("a\0b", 3)}) {
+    for (const std::string& bad : std::vector<std::string>{"../escape.ab", "//abs.ab", "a\\b.ab", "a//b.ab", std::string("a\0b", 3)}) {
         auto p = std::make_shared<PatchManifest::Patch>();
         p->name = bad;
         p->hash = Md5("x");
