@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/detail/World.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/GUI.h"
 
 namespace engine {
@@ -489,6 +490,7 @@ void Engine::Step(float dt) {
     detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
         if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::LateUpdate(e.raw);
     });
+    Camera::RunImageEffects();  // rendering (headless: nothing drawn), then the cameras' image effects
     GUI::RunPass();
     detail::RunRoutines(true);
     RunHooks(FramePhase::EndOfFrame);

@@ -2,8 +2,9 @@
 // The headless engine: one world of scenes and objects, stepped frame by frame.
 //
 // Frame order: early hooks; background scene loads; Start of new behaviours; fixed steps
-// (FixedUpdate, physics hooks); Update; routines and timed calls; LateUpdate; end-of-frame routines;
-// end-of-frame hooks; destruction of objects destroyed this frame or due after a delay.
+// (FixedUpdate, physics hooks); Update; routines and timed calls; LateUpdate; the cameras' image
+// effects; the GUI pass; end-of-frame routines; end-of-frame hooks; destruction of objects
+// destroyed this frame or due after a delay.
 #include <atomic>
 #include <functional>
 #include <string>

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "engine/Application.h"
+#include "engine/Graphics.h"
 #include "engine/Serialization.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Input.h"
+#include "engine/Texture.h"
 #include "engine/ui/JsonFields.h"
 
 namespace engine {
@@ -32,6 +34,30 @@ std::vector<Camera*> Camera::allCameras() {
     for (auto& h : Enabled())
         if (Camera* c = h.get(); c && c->isActiveAndEnabled()) out.push_back(c);
     return out;
+}
+
+static bool HasImageEffects(GameObject* go) {
+    for (Component* c : go->components()) {
+        if (!dynamic_cast<IImageEffect*>(c)) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->isActiveAndEnabled()) continue;
+        return true;
+    }
+    return false;
+}
+
+void Camera::RunImageEffects() {
+    for (Camera* cam : allCameras()) {
+        GameObject* go = cam->gameObject();
+        if (!go || !HasImageEffects(go)) continue;
+        const int w = std::max(0, cam->pixelWidth()), h = std::max(0, cam->pixelHeight());
+        auto& out = cam->screenImage_;
+        if (!out || out->width() != w || out->height() != h) out = std::make_shared<RenderTexture>(w, h);
+        std::shared_ptr<RenderTexture> rendered = RenderTexture::GetTemporary(w, h, 24);
+        rendered->DiscardContents();
+        std::shared_ptr<RenderTexture> target = out;  // the camera may go while its effects run
+        Graphics::RenderImageEffects(go, rendered, target);
+        RenderTexture::ReleaseTemporary(rendered);
+    }
 }
 
 void Camera::OnEnable() { Enabled().push_back(Handle<Camera>(this)); }

@@ -2,12 +2,15 @@
 // Cameras: projection, the viewport on the screen, and conversions between world, viewport and
 // screen points. A camera looks along its transform's forward (+z) axis; screen y grows upward.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
+
+class RenderTexture;
 
 class Camera : public Behaviour {
     GLYPH_OBJECT(Camera, Behaviour)
@@ -47,6 +50,14 @@ public:
 
     void Deserialize(const nlohmann::json& fields, SerializationContext& ctx) override;
 
+    // The camera's image on the screen after its image effects: none until a frame has run them.
+    const std::shared_ptr<RenderTexture>& screenImage() const { return screenImage_; }
+    // The frame loop's step after rendering: every enabled camera whose object has enabled image
+    // effects hands its rendered image through them, in component order, into its screen image.
+    // The headless engine draws nothing, so the rendered image is a cleared one of the camera's
+    // pixel size; cameras without effects cost nothing.
+    static void RunImageEffects();
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -57,6 +68,7 @@ private:
     bool mouseDriver_ = false;
     uint64_t mouseCursor_ = 0;
     Handle<GameObject> mouseOver_, mousePressed_;
+    std::shared_ptr<RenderTexture> screenImage_;
     void RunMouseEvents();
 };
 

@@ -142,6 +142,46 @@ TEST_F(Effects, SimpleBlurRunsItsChainAtHalfSizeAndBlursTheCameraImage) {
     EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
 }
 
+// In a run of the frame loop, every enabled camera's image effects act on its rendered image each
+// frame, after rendering; cameras without effects, disabled effects and inactive cameras do nothing.
+TEST_F(Effects, TheFrameLoopRunsTheImageEffectsOfEveryActiveCamera) {
+    Screen::SetSize(200, 100);
+    auto* blurCam = GameObject::Create("BlurCamera");
+    Camera* blurView = blurCam->AddComponent<Camera>();
+    auto* blur = blurCam->AddComponent<SimpleBlur>();
+    blur->_Material = BlurMaterial();
+    auto* edgeCam = GameObject::Create("EdgeCamera");
+    Camera* edgeView = edgeCam->AddComponent<Camera>();
+    edgeCam->AddComponent<EdgeCheker>()->_Material = std::make_shared<Material>(shaders::kEdge);
+    Camera* plain = GameObject::Create("Plain")->AddComponent<Camera>();
+    for (int frame = 0; frame < 2; ++frame) {
+        Graphics::ClearBlits();
+        env.Frames(1);
+        auto log = Graphics::blits();
+        ASSERT_EQ(log.size(), 6u);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(log[i].shader, shaders::kBlur);
+        EXPECT_EQ(log[0].sourceWidth, 200);
+        EXPECT_EQ(log[0].destWidth, 100);  // half size
+        EXPECT_EQ(log[0].destHeight, 50);
+        EXPECT_EQ(log[4].pass, 1);
+        EXPECT_EQ(log[4].destWidth, 200);
+        EXPECT_EQ(log[5].shader, shaders::kEdge);
+        EXPECT_EQ(log[5].pass, 0);
+        EXPECT_EQ(log[5].destHeight, 100);
+        EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+    }
+    ASSERT_NE(blurView->screenImage(), nullptr);
+    EXPECT_EQ(blurView->screenImage()->width(), 200);
+    EXPECT_NE(edgeView->screenImage(), nullptr);
+    EXPECT_EQ(plain->screenImage(), nullptr);
+
+    Graphics::ClearBlits();
+    blur->set_enabled(false);
+    edgeCam->SetActive(false);
+    env.Frames(1);
+    EXPECT_TRUE(Graphics::blits().empty());
+}
+
 TEST_F(Effects, EdgeChekerAfterAnotherEffectSeesItsOutput) {
     auto* cam = GameObject::Create("Camera");
     cam->AddComponent<Camera>();
