@@ -16,7 +16,8 @@
 //   T*, Handle<T>, shared_ptr<T>   host object of a bound class, or nil
 //   other classes by value     a copy of a bound value type
 //
-// Check and Get leave the stack as they find it; Push leaves one value.
+// Check and Get leave the stack as they find it; Push leaves one value. A conversion that can read
+// and check in one step also has TryGet (Check and Get together).
 #include <cmath>
 #include <limits>
 #include <map>
@@ -54,41 +55,68 @@ struct Conv<bool> {
 
 // An integer parameter takes a number only when it is integral and fits the parameter's type (a
 // float such as 3.0 counts as 3); anything else does not fit, and the call is refused.
+namespace detail {
+enum class IntFit { Fits, NotNumber, NotIntegral, OutOfRange };
+
+// The value at i as a T, read once: integers are compared as integers, floats against the
+// width's ends as doubles (both ends are powers of two or zero, so exact).
+template <class T>
+[[gnu::always_inline]] inline IntFit ReadInteger(lua_State* L, int i, T& out) {
+    using Lim = std::numeric_limits<T>;
+    if (lua_type(L, i) != LUA_TNUMBER) return IntFit::NotNumber;
+    int exact = 0;
+    const lua_Integer n = lua_tointegerx(L, i, &exact);  // floats with an integral value in range too
+    if (exact) {
+        if constexpr (std::is_signed_v<T>) {
+            if constexpr (sizeof(T) < sizeof(lua_Integer))
+                if (n < static_cast<lua_Integer>(Lim::min()) || n > static_cast<lua_Integer>(Lim::max())) return IntFit::OutOfRange;
+        } else {
+            if (n < 0) return IntFit::OutOfRange;
+            if constexpr (sizeof(T) < sizeof(lua_Integer))
+                if (n > static_cast<lua_Integer>(Lim::max())) return IntFit::OutOfRange;
+        }
+        out = static_cast<T>(n);
+        return IntFit::Fits;
+    }
+    // A float that is not integral, or beyond the 64-bit signed range (the upper half of uint64).
+    const lua_Number d = lua_tonumber(L, i);
+    if (!std::isfinite(d) || std::floor(d) != d) return IntFit::NotIntegral;
+    constexpr lua_Number lo = static_cast<lua_Number>(Lim::min());           // 0 or -2^(bits-1)
+    constexpr lua_Number end = static_cast<lua_Number>(Lim::max() / 2 + 1) * 2;  // 2^bits or 2^(bits-1)
+    if (!(d >= lo && d < end)) return IntFit::OutOfRange;
+    out = static_cast<T>(d);
+    return IntFit::Fits;
+}
+
+template <class T>
+std::string DescribeInteger(lua_State* L, int i, IntFit fit) {
+    if (fit == IntFit::Fits) return {};
+    if (fit == IntFit::NotNumber) return std::string("a ") + luaL_typename(L, i) + " is not a number";
+    std::string text = lua_isinteger(L, i) ? std::to_string(lua_tointeger(L, i)) : std::to_string(lua_tonumber(L, i));
+    if (fit == IntFit::NotIntegral) return text + " is not an integer";
+    return text + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " + (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
+}
+}  // namespace detail
+
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static bool Check(lua_State* L, int i) { return FitOf(L, i) == Fit::Fits; }
-    static T Get(lua_State* L, int i) {
-        if (lua_isinteger(L, i)) return static_cast<T>(lua_tointeger(L, i));
-        return static_cast<T>(static_cast<long double>(lua_tonumber(L, i)));
+    static bool Check(lua_State* L, int i) {
+        T v;
+        return detail::ReadInteger(L, i, v) == detail::IntFit::Fits;
     }
+    static T Get(lua_State* L, int i) {
+        T v{};
+        detail::ReadInteger(L, i, v);
+        return v;
+    }
+    // Check and Get in one read: false (out untouched) when the value does not fit.
+    static bool TryGet(lua_State* L, int i, T& out) { return detail::ReadInteger(L, i, out) == detail::IntFit::Fits; }
     // Empty when the value fits, else why not.
     static std::string Describe(lua_State* L, int i) {
-        const Fit fit = FitOf(L, i);
-        if (fit == Fit::Fits) return {};
-        if (fit == Fit::NotNumber) return std::string("a ") + luaL_typename(L, i) + " is not a number";
-        std::string text = lua_isinteger(L, i) ? std::to_string(lua_tointeger(L, i)) : std::to_string(lua_tonumber(L, i));
-        if (fit == Fit::NotIntegral) return text + " is not an integer";
-        return text + " does not fit a " + std::to_string(sizeof(T) * 8) + "-bit " + (std::is_signed_v<T> ? "signed" : "unsigned") + " integer";
+        T v;
+        return detail::DescribeInteger<T>(L, i, detail::ReadInteger(L, i, v));
     }
     static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
-
-private:
-    // The one test behind Check and Describe (Check asks it on every call, without any text).
-    enum class Fit { Fits, NotNumber, NotIntegral, OutOfRange };
-    static Fit FitOf(lua_State* L, int i) {
-        const long double lo = static_cast<long double>(std::numeric_limits<T>::min());
-        const long double hi = static_cast<long double>(std::numeric_limits<T>::max());
-        long double v;
-        if (lua_isinteger(L, i)) {
-            v = static_cast<long double>(lua_tointeger(L, i));
-        } else {
-            if (lua_type(L, i) != LUA_TNUMBER) return Fit::NotNumber;
-            const lua_Number d = lua_tonumber(L, i);
-            if (!std::isfinite(d) || std::floor(d) != d) return Fit::NotIntegral;
-            v = static_cast<long double>(d);
-        }
-        return v >= lo && v <= hi ? Fit::Fits : Fit::OutOfRange;
-    }
 };
 
 template <class T>
@@ -98,10 +126,19 @@ struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Push(lua_State* L, T v) { lua_pushnumber(L, static_cast<lua_Number>(v)); }
 };
 
+// An enumeration takes what its underlying integer type takes.
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static bool Check(lua_State* L, int i) { return lua_type(L, i) == LUA_TNUMBER; }
-    static T Get(lua_State* L, int i) { return static_cast<T>(lua_tointeger(L, i)); }
+    using U = std::underlying_type_t<T>;
+    static bool Check(lua_State* L, int i) { return Conv<U>::Check(L, i); }
+    static T Get(lua_State* L, int i) { return static_cast<T>(Conv<U>::Get(L, i)); }
+    static bool TryGet(lua_State* L, int i, T& out) {
+        U v;
+        if (!Conv<U>::TryGet(L, i, v)) return false;
+        out = static_cast<T>(v);
+        return true;
+    }
+    static std::string Describe(lua_State* L, int i) { return Conv<U>::Describe(L, i); }
     static void Push(lua_State* L, T v) { lua_pushinteger(L, static_cast<lua_Integer>(v)); }
 };
 

@@ -1,6 +1,7 @@
 #include "binding/NativeModules.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -97,7 +98,13 @@ void PushJson(lua_State* L, const nlohmann::json& j, int depth) {
         case nlohmann::json::value_t::null: lua_pushlightuserdata(L, nullptr); return;
         case nlohmann::json::value_t::boolean: lua_pushboolean(L, j.get<bool>()); return;
         case nlohmann::json::value_t::number_integer: lua_pushinteger(L, j.get<int64_t>()); return;
-        case nlohmann::json::value_t::number_unsigned: lua_pushinteger(L, static_cast<lua_Integer>(j.get<uint64_t>())); return;
+        case nlohmann::json::value_t::number_unsigned: {
+            // Above the integer range a number stays positive: a float (nearest), not a wrapped integer.
+            const uint64_t u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<lua_Integer>::max())) lua_pushnumber(L, static_cast<lua_Number>(u));
+            else lua_pushinteger(L, static_cast<lua_Integer>(u));
+            return;
+        }
         case nlohmann::json::value_t::number_float: lua_pushnumber(L, j.get<double>()); return;
         case nlohmann::json::value_t::string: {
             const auto& s = j.get_ref<const std::string&>();

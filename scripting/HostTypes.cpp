@@ -152,13 +152,23 @@ std::string Boxed::ToString() const {
 
 namespace {
 
-struct Range { TypeCode code; long double lo, hi; const char* name; const char* phrase; };
+// The range of an integer type under a type code, held exactly: its ends as integers, and as
+// doubles the low end and the first value past the high end (both zero or powers of two).
+struct Range {
+    TypeCode code;
+    bool isUnsigned;
+    int64_t min;
+    uint64_t max;
+    double lowEnd, pastEnd;
+    const char* name;
+    const char* phrase;
+};
 
-// The range of the integer type T under a type code.
 template <class T>
 constexpr Range RangeOf(TypeCode code, const char* name, const char* phrase) {
-    return {code, static_cast<long double>(std::numeric_limits<T>::min()), static_cast<long double>(std::numeric_limits<T>::max()),
-            name, phrase};
+    using L = std::numeric_limits<T>;
+    return {code, !L::is_signed, static_cast<int64_t>(L::min()), static_cast<uint64_t>(L::max()),
+            static_cast<double>(L::min()), static_cast<double>(L::max() / 2 + 1) * 2, name, phrase};
 }
 
 const Range* IntegralRange(TypeCode c) {
@@ -183,12 +193,21 @@ const Range* IntegralRange(TypeCode c) {
     throw std::out_of_range(std::string("Value was either too large or too small for ") + r.phrase + ".");
 }
 
-Boxed MakeIntegral(long double v, const Range& r) {
-    if (!(v >= r.lo && v <= r.hi)) Overflow(r);
-    // A UInt64 above the Int64 range is held as its bit pattern: converted through uint64_t, since
-    // converting such a value to int64_t directly is undefined.
-    int64_t i = r.code == TypeCode::UInt64 ? static_cast<int64_t>(static_cast<uint64_t>(v)) : static_cast<int64_t>(v);
-    return Boxed::Int(i, std::string("System.") + r.name);
+Boxed Integral(int64_t bits, const Range& r) { return Boxed::Int(bits, std::string("System.") + r.name); }
+
+// A UInt64 above the Int64 range is held as its bit pattern.
+Boxed FromSigned(int64_t v, const Range& r) {
+    if (r.isUnsigned ? v < 0 || static_cast<uint64_t>(v) > r.max : v < r.min || v > static_cast<int64_t>(r.max)) Overflow(r);
+    return Integral(v, r);
+}
+Boxed FromUnsigned(uint64_t v, const Range& r) {
+    if (v > r.max) Overflow(r);
+    return Integral(static_cast<int64_t>(v), r);
+}
+// An integral double (already rounded).
+Boxed FromWhole(double v, const Range& r) {
+    if (!(v >= r.lowEnd && v < r.pastEnd)) Overflow(r);
+    return r.isUnsigned ? FromUnsigned(static_cast<uint64_t>(v), r) : FromSigned(static_cast<int64_t>(v), r);
 }
 
 double ParseNumber(const std::string& s) {
@@ -244,7 +263,7 @@ Boxed ConvertTo(const Boxed& v, TypeCode code) {
     const Range* r = IntegralRange(code);
     if (!r) InvalidCast(v, code);
     if (code == TypeCode::Char) {
-        if (v.kind == Boxed::Kind::Integer) return MakeIntegral(v.integer, *r);
+        if (v.kind == Boxed::Kind::Integer) return FromSigned(v.integer, *r);
         if (v.kind == Boxed::Kind::Text) {
             if (v.text.size() != 1) throw std::invalid_argument("String must be exactly one character long.");
             return Boxed::Int(static_cast<unsigned char>(v.text[0]), "System.Char");
@@ -252,14 +271,13 @@ Boxed ConvertTo(const Boxed& v, TypeCode code) {
         InvalidCast(v, code);
     }
     switch (v.kind) {
-        case Boxed::Kind::Boolean: return MakeIntegral(v.flag ? 1 : 0, *r);
+        case Boxed::Kind::Boolean: return FromSigned(v.flag ? 1 : 0, *r);
         case Boxed::Kind::Integer:
-            return MakeIntegral(v.typeName == "System.UInt64" ? static_cast<long double>(static_cast<uint64_t>(v.integer))
-                                                             : static_cast<long double>(v.integer), *r);
+            return v.typeName == "System.UInt64" ? FromUnsigned(static_cast<uint64_t>(v.integer), *r) : FromSigned(v.integer, *r);
         case Boxed::Kind::Number:
             // Rounded to the nearest integer, halves to the even one.
             if (std::isnan(v.number)) Overflow(*r);
-            return MakeIntegral(std::nearbyint(static_cast<long double>(v.number)), *r);
+            return FromWhole(std::nearbyint(v.number), *r);
         default: {
             std::string t = v.text;
             size_t a = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
@@ -267,14 +285,14 @@ Boxed ConvertTo(const Boxed& v, TypeCode code) {
             if (!t.empty() && t[0] == '+') t = t.substr(1);
             int64_t i = 0;
             uint64_t u = 0;
-            bool unsignedTarget = r->lo == 0;
+            const bool unsignedTarget = r->isUnsigned;
             auto res = unsignedTarget ? std::from_chars(t.data(), t.data() + t.size(), u)
                                       : std::from_chars(t.data(), t.data() + t.size(), i);
             if (t.empty() || res.ptr != t.data() + t.size() ||
                 (res.ec != std::errc() && res.ec != std::errc::result_out_of_range))
                 throw std::invalid_argument("Input string was not in a correct format.");
             if (res.ec == std::errc::result_out_of_range) Overflow(*r);
-            return MakeIntegral(unsignedTarget ? static_cast<long double>(u) : static_cast<long double>(i), *r);
+            return unsignedTarget ? FromUnsigned(u, *r) : FromSigned(i, *r);
         }
     }
 }

@@ -59,6 +59,9 @@ struct Param {
         else return Conv<C>::Check(L, i);
     }
     static bool Get(lua_State* L, int i, Storage& s) {
+        if constexpr (requires { Conv<C>::TryGet(L, i, s); }) {
+            return Conv<C>::TryGet(L, i, s);
+        }
         if (!Conv<C>::Check(L, i)) return false;
         s = Conv<C>::Get(L, i);
         if constexpr (byPtr) return s != nullptr;

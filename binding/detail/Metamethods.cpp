@@ -160,10 +160,12 @@ int EnumCastFrom(lua_State* L) {
     StackGuard guard(L);
     const ClassInfo* cls = ClassAt(L, lua_upvalueindex(1));
     if (lua_type(L, 1) == LUA_TNUMBER) {
-        lua_Integer v = lua_tointeger(L, 1);
-        for (auto& [n, val] : cls->enumValues)
-            if (val == v) { lua_pushinteger(L, v); return guard.Results(1); }
-        return luaL_error(L, "%d is no member of %s", static_cast<int>(v), cls->fullName.c_str());
+        int integral = 0;
+        const lua_Integer v = lua_tointegerx(L, 1, &integral);  // 2.5 is no member, 3.0 is 3
+        if (integral)
+            for (auto& [n, val] : cls->enumValues)
+                if (val == v) { lua_pushinteger(L, v); return guard.Results(1); }
+        return luaL_error(L, "%s is no member of %s", SafeText(L, 1).c_str(), cls->fullName.c_str());
     }
     if (lua_type(L, 1) == LUA_TSTRING) {
         std::string_view s = lua_tostring(L, 1);

@@ -50,6 +50,22 @@ TEST_F(NativeModulesTest, LpegMatchesAndItsErrorsReachPcall) {
     EXPECT_EQ(env->GetGlobal<std::string>("after"), "aaa");
 }
 
+// Integers at the ends of the 64-bit range: the signed ones exact, a larger unsigned one a float.
+TEST_F(NativeModulesTest, JsonIntegersAtTheEndsOfTheRange) {
+    env->DoString(R"(
+        local json = require('rapidjson')
+        local t = json.decode('[9223372036854775807, -9223372036854775808, 18446744073709551615, 9223372036854775808]')
+        top = math.type(t[1]) == 'integer' and t[1] == math.maxinteger
+        bottom = math.type(t[2]) == 'integer' and t[2] == math.mininteger
+        past = math.type(t[3]) == 'float' and t[3] == 2^64 and math.type(t[4]) == 'float' and t[4] == 2^63
+        text = json.encode({ math.maxinteger, math.mininteger })
+    )");
+    EXPECT_TRUE(env->GetGlobal<bool>("top"));
+    EXPECT_TRUE(env->GetGlobal<bool>("bottom"));
+    EXPECT_TRUE(env->GetGlobal<bool>("past"));
+    EXPECT_EQ(env->GetGlobal<std::string>("text"), "[9223372036854775807,-9223372036854775808]");
+}
+
 TEST_F(NativeModulesTest, JsonRoundTrip) {
     env->DoString(R"(
         local json = require('rapidjson')

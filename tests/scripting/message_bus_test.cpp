@@ -1,5 +1,7 @@
 // The scripts' message bus, the run-time types and containers made by the helpers, and delegates
 // bound to methods, called from the scripts and from the host.
+#include <limits>
+
 #include "engine/SceneManager.h"
 #include "scripting/HostTypes.h"
 #include "scripting/XLuaMessenger.h"
@@ -192,6 +194,42 @@ TEST(HostTypeConversion, EachIntegralCodeTakesExactlyItsRange) {
             } catch (const std::out_of_range& e) {
                 EXPECT_EQ(std::string(e.what()), std::string("Value was either too large or too small for ") + c.phrase + ".");
             }
+        }
+    }
+}
+
+// The 64-bit codes at their exact ends, from every kind of source: one step past an end overflows
+// whatever the source (a double just past it, an integer, an unsigned bit pattern, a text).
+TEST(HostTypeConversion, SixtyFourBitCodesAtTheirExactEnds) {
+    using hosttypes::Boxed;
+    using hosttypes::TypeCode;
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min(), kMax = std::numeric_limits<int64_t>::max();
+    struct Case { Boxed from; TypeCode code; bool fits; int64_t bits; };
+    const Case cases[] = {
+        {Boxed::Num(9223372036854775808.0), TypeCode::Int64, false, 0},          // 2^63
+        {Boxed::Num(9223372036854774784.0), TypeCode::Int64, true, kMax - 1023},  // the double below 2^63
+        {Boxed::Num(-9223372036854775808.0), TypeCode::Int64, true, kMin},
+        {Boxed::Int(kMax, "System.Int64"), TypeCode::Int64, true, kMax},
+        {Boxed::Int(kMin, "System.Int64"), TypeCode::Int64, true, kMin},
+        {Boxed::Int(-1, "System.UInt64"), TypeCode::Int64, false, 0},            // 2^64 - 1 as a pattern
+        {Boxed::Str("9223372036854775807"), TypeCode::Int64, true, kMax},
+        {Boxed::Str("9223372036854775808"), TypeCode::Int64, false, 0},
+        {Boxed::Num(18446744073709551616.0), TypeCode::UInt64, false, 0},        // 2^64
+        {Boxed::Num(18446744073709549568.0), TypeCode::UInt64, true, -2048},      // the double below 2^64
+        {Boxed::Num(9223372036854775808.0), TypeCode::UInt64, true, kMin},        // 2^63 as a pattern
+        {Boxed::Int(-1, "System.UInt64"), TypeCode::UInt64, true, -1},
+        {Boxed::Int(-1, "System.Int64"), TypeCode::UInt64, false, 0},
+        {Boxed::Int(kMax, "System.Int64"), TypeCode::UInt64, true, kMax},
+        {Boxed::Str("18446744073709551615"), TypeCode::UInt64, true, -1},
+        {Boxed::Int(kMax, "System.Int64"), TypeCode::Int32, false, 0},
+        {Boxed::Int(-1, "System.UInt64"), TypeCode::UInt32, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.ToString() + " " + c.from.typeName + " to code " + std::to_string(static_cast<int>(c.code)));
+        if (c.fits) {
+            EXPECT_EQ(hosttypes::ConvertTo(c.from, c.code).integer, c.bits);
+        } else {
+            EXPECT_THROW(hosttypes::ConvertTo(c.from, c.code), std::out_of_range);
         }
     }
 }
