@@ -1,5 +1,7 @@
 #include "ads/BaseAD.h"
 
+#include <limits>
+
 #include "ads/AdTasks.h"
 #include "ads/EventAnalyze.h"
 #include "ads/FireBaseMono.h"
@@ -67,6 +69,11 @@ AdError BaseAD::NoResultError() {
                    "no response information"};
 }
 
+// A counter that the scripts may set to any value stops at the largest one instead of overflowing.
+static void CountUp(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
+
 void BaseAD::requestAD() {
     if (IsRequest) {
         engine::Debug::Log("requesting_" + adName);
@@ -77,8 +84,8 @@ void BaseAD::requestAD() {
         return;
     }
     IsRequest = true;
-    ++currentLoadCount;
-    ++totalLoadCount;
+    CountUp(currentLoadCount);
+    CountUp(totalLoadCount);
     engine::Debug::Log("ad_request_adName = " + adName + ", adUnitId = " + adUnitId);
     AdRequest request;
     EventAnalyze::LogAdTryLoad("ad_try_load_" + adName, adUnitId);
@@ -90,7 +97,7 @@ void BaseAD::playAD() {
         engine::Debug::Log("AD_is_showing_adName = " + adName);
         return;
     }
-    if (playAdByType()) ++totalShowTimes;
+    if (playAdByType()) CountUp(totalShowTimes);
 }
 
 void BaseAD::ChangedUnitId(const std::string& unitId) { adUnitId = unitId; }

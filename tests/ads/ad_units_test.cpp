@@ -2,6 +2,7 @@
 // every SDK event to the main thread.
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <memory>
 
@@ -154,6 +155,26 @@ TEST_F(AdUnits, RevenueIsScaledByAdPaidFactorOnceTheDefaultsAreInstalled) {
     EXPECT_EQ(Events("ad_paid")[0]["parameters"], paid);
     EXPECT_DOUBLE_EQ(Events("ad_paid_hide")[0]["parameters"][0]["value"].get<double>(), 2.5 * 0.9);
     EXPECT_TRUE(log.contains("ad_paid_inter"));
+}
+
+// The scripts may set the counters to anything; the host's counting stops at the largest int
+// (and a load count past the limit still starts no automatic reload).
+TEST_F(AdUnits, CountersStopAtTheLargestInt) {
+    OpenGate();
+    MobileAds::SetLoadSchedule("rw-1", {LoadOutcome::Failed(2, "Network error.")});
+    auto unit = std::make_shared<Rewarded>("rw", "rw-1");
+    auto banner = std::make_shared<Banner>("banner", "b-1");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    unit->currentLoadCount = unit->totalLoadCount = kMax;
+    banner->totalShowTimes = kMax;
+    unit->requestAD();
+    banner->playAD();
+    EXPECT_EQ(unit->currentLoadCount, kMax);
+    EXPECT_EQ(unit->totalLoadCount, kMax);
+    EXPECT_EQ(banner->totalShowTimes, kMax);
+    GameSeconds(5);
+    EXPECT_EQ(MobileAds::LoadCount("rw-1"), 1);
+    EXPECT_EQ(unit->currentLoadCount, kMax);
 }
 
 TEST_F(AdUnits, PlayOnFormatsWithoutAShowAndAppOpenSwitch) {
