@@ -6,7 +6,8 @@
 //     the same function with the same arguments;
 //   - a property read and write from Lua on a plain host object and on an engine object (a scene
 //     object's layer), against a userdata whose __index and __newindex are plain C functions that
-//     check the object, the key and the value the same way.
+//     check the object, the key and the value the same way; and the write alone, against the
+//     same plain __newindex.
 // Read each pair as a ratio (binding / plain).
 #include <benchmark/benchmark.h>
 
@@ -133,27 +134,36 @@ BENCHMARK(BM_UpdatePlainPcall);
 // ---------- property get and set ----------
 const char* const kValueLoop = "for i = 1, 1000 do o.value = o.value + 1 end return o.value";
 const char* const kLayerLoop = "for i = 1, 1000 do o.layer = (o.layer + 1) % 32 end return o.layer";
+// Writes alone (the read of the loop's end is one of 1,000 steps).
+const char* const kValueWriteLoop = "for i = 1, 1000 do o.value = i end return o.value";
+const char* const kLayerWriteLoop = "for i = 1, 1000 do o.layer = i & 31 end return o.layer";
 
-void BM_PlainObjectPropertyThroughBinding(benchmark::State& state) {
+void PlainObjectThroughBinding(benchmark::State& state, const char* loop) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     lua_State* L = env->state();
     auto counter = std::make_shared<BenchCounter>();
     lua::Conv<std::shared_ptr<BenchCounter>>::Push(L, counter);
     int object = luaL_ref(L, LUA_REGISTRYINDEX);
-    RunLoop(*env, state, kValueLoop, object);
+    RunLoop(*env, state, loop, object);
 }
-BENCHMARK(BM_PlainObjectPropertyThroughBinding);
-
-void BM_EngineObjectPropertyThroughBinding(benchmark::State& state) {
+void EngineObjectThroughBinding(benchmark::State& state, const char* loop) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     lua_State* L = env->state();
     lua::Conv<engine::GameObject*>::Push(L, engine::GameObject::Create("layered"));
     int object = luaL_ref(L, LUA_REGISTRYINDEX);
-    RunLoop(*env, state, kLayerLoop, object);
+    RunLoop(*env, state, loop, object);
 }
+
+void BM_PlainObjectPropertyThroughBinding(benchmark::State& state) { PlainObjectThroughBinding(state, kValueLoop); }
+BENCHMARK(BM_PlainObjectPropertyThroughBinding);
+void BM_EngineObjectPropertyThroughBinding(benchmark::State& state) { EngineObjectThroughBinding(state, kLayerLoop); }
 BENCHMARK(BM_EngineObjectPropertyThroughBinding);
+void BM_PlainObjectWriteThroughBinding(benchmark::State& state) { PlainObjectThroughBinding(state, kValueWriteLoop); }
+BENCHMARK(BM_PlainObjectWriteThroughBinding);
+void BM_EngineObjectWriteThroughBinding(benchmark::State& state) { EngineObjectThroughBinding(state, kLayerWriteLoop); }
+BENCHMARK(BM_EngineObjectWriteThroughBinding);
 
 // The plain C API: a userdata holding the object, its metamethods checking the object, the key
 // and the value.
@@ -222,23 +232,29 @@ int PushPlainBox(lua_State* L, Box value, const char* meta, lua_CFunction index,
     return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void BM_PlainObjectPropertyPlainCApi(benchmark::State& state) {
+void PlainObjectPlainCApi(benchmark::State& state, const char* loop) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     int object = PushPlainBox(env->state(), PlainCounterBox{std::make_shared<BenchCounter>()}, kPlainCounterMeta,
                               &PlainCounterIndex, &PlainCounterNewIndex);
-    RunLoop(*env, state, kValueLoop, object);
+    RunLoop(*env, state, loop, object);
 }
-BENCHMARK(BM_PlainObjectPropertyPlainCApi);
-
-void BM_EngineObjectPropertyPlainCApi(benchmark::State& state) {
+void EngineObjectPlainCApi(benchmark::State& state, const char* loop) {
     engine::testing::ScopedEngine eng;
     auto env = lua::Env::Create();
     int object = PushPlainBox(env->state(), PlainObjectBox{engine::Handle<engine::GameObject>(engine::GameObject::Create("layered"))},
                               kPlainObjectMeta, &PlainObjectIndex, &PlainObjectNewIndex);
-    RunLoop(*env, state, kLayerLoop, object);
+    RunLoop(*env, state, loop, object);
 }
+
+void BM_PlainObjectPropertyPlainCApi(benchmark::State& state) { PlainObjectPlainCApi(state, kValueLoop); }
+BENCHMARK(BM_PlainObjectPropertyPlainCApi);
+void BM_EngineObjectPropertyPlainCApi(benchmark::State& state) { EngineObjectPlainCApi(state, kLayerLoop); }
 BENCHMARK(BM_EngineObjectPropertyPlainCApi);
+void BM_PlainObjectWritePlainCApi(benchmark::State& state) { PlainObjectPlainCApi(state, kValueWriteLoop); }
+BENCHMARK(BM_PlainObjectWritePlainCApi);
+void BM_EngineObjectWritePlainCApi(benchmark::State& state) { EngineObjectPlainCApi(state, kLayerWriteLoop); }
+BENCHMARK(BM_EngineObjectWritePlainCApi);
 
 }  // namespace
 
