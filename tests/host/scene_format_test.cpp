@@ -225,8 +225,9 @@ std::string Generate() {
            "`{\"type\": name, \"enabled\": boolean, \"fields\": {...}}`; `type` is one of the component types below\n"
            "(an unknown one is skipped with a warning), `enabled` defaults to true. Every field above is\n"
            "type-checked before anything is built: a wrong kind fails the load with an error naming the file\n"
-           "and the field. A component field of the wrong kind is reported as a warning naming the component\n"
-           "and the field, and the component keeps its default. Data nest at most "
+           "and the field. A component field of the wrong kind (or out of its range) is reported as a warning\n"
+           "naming the component and the field, and that component's reader stops there: the fields it read\n"
+           "before keep their values, the rest their defaults. Data nest at most "
         << engine::json_data::kMaxDepth
         << " levels deep.\n\n"
            "References inside component fields: `{\"ref\": \"Child/Path\"}` names an object of the same template\n"
