@@ -40,3 +40,9 @@ set(GLYPH_MAX_IMAGE_MIB 256 CACHE STRING "Largest decoded image, in MiB of RGBA 
 # Largest record file of the device and analytics stand-ins (device.jsonl, analytics.jsonl in the
 # writable folder) before it moves to "<name>.1"; a kind keeps at most twice this on disk.
 set(GLYPH_RECORD_FILE_MAX_KIB 8192 CACHE STRING "Largest stand-in record file before rotation, in KiB")
+
+# Bounds of what a server may make the host hold: the TCP client's queue of received frames waiting
+# for the scripts (frames, and MiB of their bodies; while it is full the client reads nothing more
+# and TCP holds the server back).
+set(GLYPH_TCP_RECEIVE_QUEUE_FRAMES 65536 CACHE STRING "Most received TCP frames waiting for delivery")
+set(GLYPH_TCP_RECEIVE_QUEUE_MIB 16 CACHE STRING "Most MiB of received TCP frame bodies waiting for delivery")

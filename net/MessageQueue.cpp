@@ -1,5 +1,7 @@
 #include "net/MessageQueue.h"
 
+#include <algorithm>
+
 #include "net/ShortLock.h"
 
 namespace Networks {
@@ -7,45 +9,118 @@ namespace Networks {
 using CustomDataStruct::ShortLock;
 
 namespace {
-// Moves every array of from to the end of to and empties from. Into an empty list the two trade
-// storage instead of moving each array: the lock is held for a moment whatever the count, and the
-// storage goes back and forth between the queue and its callers.
+// Moves every array of from to the end of to and empties from; when it fails (out of memory),
+// neither list has changed. Into an empty list the two trade storage instead of moving each array:
+// the lock is held for a moment whatever the count, and the storage goes back and forth between the
+// queue and its callers.
 void MoveAll(std::vector<ByteArray>& from, std::vector<ByteArray>& to) {
     if (to.empty()) {
         to.swap(from);
-    } else {
-        for (auto& m : from) to.push_back(std::move(m));
-        from.clear();
+        return;
     }
+    const size_t needed = to.size() + from.size();
+    if (to.capacity() < needed) to.reserve(std::max(needed, to.capacity() * 2));
+    for (auto& m : from) to.push_back(std::move(m));
+    from.clear();
+}
+
+size_t BytesOf(const std::vector<ByteArray>& msgs) {
+    size_t n = 0;
+    for (const auto& m : msgs)
+        if (m) n += m->size();
+    return n;
 }
 }  // namespace
 
 void MessageQueue::Add(ByteArray msg) {
+    const size_t length = msg ? msg->size() : 0;
     ShortLock lock(mMutex);
     mMessageList.push_back(std::move(msg));
-    mHasMessages.store(true, std::memory_order_release);
+    Added(length);
 }
 
 void MessageQueue::AddAll(std::vector<ByteArray>& msgs) {
     if (msgs.empty()) return;
+    const size_t length = BytesOf(msgs);
     ShortLock lock(mMutex);
     MoveAll(msgs, mMessageList);
+    Added(length);
+}
+
+void MessageQueue::Added(size_t length) {
+    const size_t count = mMessageList.size();
+    const size_t bytes = mBytes.load(std::memory_order_relaxed) + length;
+    mCount.store(count, std::memory_order_relaxed);
+    mBytes.store(bytes, std::memory_order_relaxed);
+    if (count > mPeakCount.load(std::memory_order_relaxed)) mPeakCount.store(count, std::memory_order_relaxed);
+    if (bytes > mPeakBytes.load(std::memory_order_relaxed)) mPeakBytes.store(bytes, std::memory_order_relaxed);
     mHasMessages.store(true, std::memory_order_release);
 }
 
 void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
-    ShortLock lock(mMutex);
-    MoveAll(mMessageList, list);
-    mHasMessages.store(false, std::memory_order_relaxed);
+    bool wake;
+    {
+        ShortLock lock(mMutex);
+        MoveAll(mMessageList, list);
+        wake = Emptied();
+    }
+    if (wake) mRoomCond.notify_all();
 }
 
 bool MessageQueue::Empty() { return !mHasMessages.load(std::memory_order_acquire); }
 
 void MessageQueue::Dispose() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    CustomDataStruct::StreamBufferPool::RecycleBuffers(mMessageList);
-    mMessageList.clear();
+    bool wake;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        CustomDataStruct::StreamBufferPool::RecycleBuffers(mMessageList);
+        mMessageList.clear();
+        wake = Emptied();
+    }
+    if (wake) mRoomCond.notify_all();
+}
+
+bool MessageQueue::Emptied() {
+    mCount.store(0, std::memory_order_relaxed);
+    mBytes.store(0, std::memory_order_relaxed);
     mHasMessages.store(false, std::memory_order_relaxed);
+    return mWaiting;
+}
+
+void MessageQueue::SetLimits(size_t maxCount, size_t maxBytes) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mMaxCount.store(maxCount, std::memory_order_relaxed);
+        mMaxBytes.store(maxBytes, std::memory_order_relaxed);
+    }
+    mRoomCond.notify_all();
+}
+
+MessageQueue::Room MessageQueue::room() const {
+    const size_t count = mCount.load(std::memory_order_relaxed);
+    const size_t bytes = mBytes.load(std::memory_order_relaxed);
+    const size_t maxCount = mMaxCount.load(std::memory_order_relaxed);
+    const size_t maxBytes = mMaxBytes.load(std::memory_order_relaxed);
+    return Room{count < maxCount ? maxCount - count : 0, bytes < maxBytes ? maxBytes - bytes : 0, count == 0};
+}
+
+bool MessageQueue::HasRoomFor(size_t length) const { return room().Admits(length, 0, 0); }
+
+bool MessageQueue::WaitForRoom(size_t length, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    mWaiting = true;
+    mRoomCond.wait_for(lock, timeout, [&] { return mWoken || HasRoomFor(length); });
+    mWaiting = false;
+    mWoken = false;
+    return HasRoomFor(length);
+}
+
+void MessageQueue::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWoken = true;
+    }
+    mRoomCond.notify_all();
 }
 
 void Semaphore::WaitResource(int count) {

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,12 +25,33 @@ public:
     virtual bool Empty() = 0;
 };
 
+// A queue of byte arrays between two threads. It may be bounded in arrays and in bytes (of the
+// arrays' lengths): its producer asks for room() before it adds, and waits for it with WaitForRoom;
+// Add and AddAll themselves take whatever they are given.
 class MessageQueue : public IMessageQueue {
 public:
-    explicit MessageQueue(int capacity = 10) { mMessageList.reserve(static_cast<size_t>(capacity)); }
+    static constexpr size_t kUnbounded = SIZE_MAX;
+    // The free room: arrays and bytes that may still be added.
+    struct Room {
+        size_t count;
+        size_t bytes;
+        bool empty;  // nothing is queued: an array longer than bytes is admitted alone
+        // Whether an array of length bytes fits, after taken arrays of takenBytes were cut from it.
+        bool Admits(size_t length, size_t taken, size_t takenBytes) const {
+            if (taken >= count) return false;
+            if (empty && taken == 0) return true;
+            return takenBytes <= bytes && length <= bytes - takenBytes;
+        }
+    };
+
+    explicit MessageQueue(int capacity = 10, size_t maxCount = kUnbounded, size_t maxBytes = kUnbounded)
+        : mMaxCount(maxCount), mMaxBytes(maxBytes) {
+        mMessageList.reserve(static_cast<size_t>(capacity));
+    }
     ~MessageQueue() override { Dispose(); }
     void Add(ByteArray msg) override;
-    // Appends every array of msgs in order (one lock for all) and empties msgs.
+    // Appends every array of msgs in order (one lock for all) and empties msgs. When it fails (out
+    // of memory) nothing is queued and msgs is as it was.
     void AddAll(std::vector<ByteArray>& msgs);
     // Appends every queued array to list in queue order and empties the queue.
     void MoveTo(std::vector<ByteArray>& list) override;
@@ -36,11 +59,42 @@ public:
     // Returns every queued array to the pool; the queue stays usable.
     void Dispose();
 
+    void SetLimits(size_t maxCount, size_t maxBytes);
+    size_t maxCount() const { return mMaxCount.load(std::memory_order_relaxed); }
+    size_t maxBytes() const { return mMaxBytes.load(std::memory_order_relaxed); }
+    // Room now. It only grows until the producer adds again (the consumer only takes away).
+    Room room() const;
+    // Waits at most timeout for room for an array of length bytes, or for Wake; true when there is.
+    bool WaitForRoom(size_t length, std::chrono::milliseconds timeout);
+    // Ends every WaitForRoom under way (the producer is being stopped).
+    void Wake();
+    // Queued arrays and bytes now, and the most there have been at once (tests).
+    size_t count() const { return mCount.load(std::memory_order_relaxed); }
+    size_t bytes() const { return mBytes.load(std::memory_order_relaxed); }
+    size_t peakCount() const { return mPeakCount.load(std::memory_order_relaxed); }
+    size_t peakBytes() const { return mPeakBytes.load(std::memory_order_relaxed); }
+
 private:
+    bool HasRoomFor(size_t length) const;
+    // Counts arrays of length bytes in all just added (under the lock).
+    void Added(size_t length);
+    // Marks the queue empty (under the lock); whether a producer waits for room.
+    bool Emptied();
+
     std::mutex mMutex;
+    std::condition_variable mRoomCond;
     std::vector<ByteArray> mMessageList;
     // Whether mMessageList holds arrays, written under the lock: Empty reads it without the lock.
     std::atomic<bool> mHasMessages{false};
+    // Written under the lock, read without it.
+    std::atomic<size_t> mMaxCount;
+    std::atomic<size_t> mMaxBytes;
+    std::atomic<size_t> mCount{0};
+    std::atomic<size_t> mBytes{0};
+    std::atomic<size_t> mPeakCount{0};
+    std::atomic<size_t> mPeakBytes{0};
+    bool mWaiting = false;  // a producer waits for room (under the lock)
+    bool mWoken = false;
 };
 
 class Semaphore {

@@ -72,6 +72,12 @@ public:
     // Cuts frames out of the receive buffer (held bytes in it); receive thread only.
     virtual void DoReceive(CustomDataStruct::StreamBuffer& buffer, int& held) = 0;
 
+    // The received-frame queue, bounded in frames and bytes (build settings). While it is full the
+    // receive thread reads nothing, so the socket's buffers fill and TCP holds the server back.
+    // Tests may set other bounds while no receive thread runs.
+    void SetReceiveQueueLimits(size_t frames, size_t bytes) { mReceiveMsgQueue.SetLimits(frames, bytes); }
+    const MessageQueue& receiveQueue() const { return mReceiveMsgQueue; }
+
 protected:
     // Starts the attempt; false with the code (-3 or -4) and message when it fails at once.
     virtual bool DoConnect(int& code, std::string& error) = 0;
@@ -83,8 +89,18 @@ protected:
     virtual void JoinConnect() {}
     virtual void UpdatePacket();
 
-    void QueueEvent(const SharedHandler<void(NetworkBase*, int, const std::string&)>& handler, int result, std::string msg);
-    void ReceiveLoop();
+    // Queues the event when the handler is set; out of memory, the event is lost (never raised).
+    void QueueEvent(const SharedHandler<void(NetworkBase*, int, const std::string&)>& handler, int result,
+                    std::string msg) noexcept;
+    void ReceiveLoop() noexcept;
+    void ReceivePasses(CustomDataStruct::StreamBuffer& buffer, int& failCode, std::string& failMsg);
+
+    // Set by DoReceive when it left whole frames in the buffer: the queue has no room for the next
+    // one (of mStallLength bytes), or there was no memory for its array. The receive thread then
+    // waits and cuts again instead of reading more.
+    enum class ReceiveStall { None, NoRoom, NoMemory };
+    ReceiveStall mReceiveStall = ReceiveStall::None;
+    size_t mStallLength = 0;
     // The attempt number that a connect completion must still match to take effect.
     bool AttemptCurrent(uint64_t attempt) const { return mAttempt.load() == attempt; }
 

@@ -10,6 +10,7 @@
 #include "core/Logger.h"
 #include "engine/Log.h"
 #include "net/IPv6SupportMidleware.h"
+#include "net/NetErrors.h"
 #include "net/SocketUtil.h"
 
 namespace Networks {
@@ -65,7 +66,22 @@ void TcpNetwork::JoinConnect() {
     if (mConnectThread.joinable() && mConnectThread.get_id() != std::this_thread::get_id()) mConnectThread.join();
 }
 
-void TcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) {
+void TcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) noexcept {
+    try {
+        Connecting(attempt, fd, family, std::move(host), port);
+    } catch (...) {
+        // Out of memory on the way: the attempt failed.
+        try {
+            std::lock_guard<std::mutex> lock(mConnLock);
+            if (!AttemptCurrent(attempt)) return;
+            mStatus = SOCKSTAT::CLOSED;
+            QueueEvent(OnConnect, -4, ExceptionText(std::current_exception()));
+        } catch (...) {
+        }
+    }
+}
+
+void TcpNetwork::Connecting(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) {
     std::string error;
     auto result = sockets::Connect(fd, family, SOCK_STREAM, host, port, [&] { return !AttemptCurrent(attempt); }, error);
     std::lock_guard<std::mutex> lock(mConnLock);
@@ -94,6 +110,7 @@ void TcpNetwork::StartAllThread() {
 void TcpNetwork::StopAllThread() {
     std::lock_guard<std::recursive_mutex> lock(mThreadLock);
     NetworkBase::StopAllThread();
+    StreamBufferPool::RecycleBuffers(mCutBodies);  // cut, never queued: the link is gone
     mSendMsgQueue.Dispose();
     if (mSendThread.joinable()) {
         mSendWork = false;
@@ -145,12 +162,33 @@ void TcpNetwork::SendLoop() {
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
 }
 
+bool TcpNetwork::QueueCutBodies() noexcept {
+    try {
+        mReceiveMsgQueue.AddAll(mCutBodies);
+        return true;
+    } catch (...) {
+        mReceiveStall = ReceiveStall::NoMemory;  // they stay cut, to be queued first next time
+        return false;
+    }
+}
+
 void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
     auto& data = buffer.GetBuffer();
     int offset = 0;
+    const bool stalledForMemory = mReceiveStall == ReceiveStall::NoMemory;
+    mReceiveStall = ReceiveStall::None;
     try {
+        // Bodies of an earlier pass that could not be queued go before any cut now.
+        if (!QueueCutBodies()) return;
         buffer.ResetStream();
         if (held < 2) return;
+        // Frames are cut only while the queue has room for them: the rest wait in the buffer. The
+        // room only grows meanwhile (the main thread takes frames away), so the queue never holds
+        // more than its bounds.
+        const MessageQueue::Room room = mReceiveMsgQueue.room();
+        size_t taken = 0;
+        size_t takenBytes = 0;
+        if (mCutBodies.capacity() < kCutBatch) mCutBodies.reserve(kCutBatch);
         // Bodies are taken from the pool and queued a batch of frames at a time: one lock each per
         // batch, and the main thread can deliver (and give arrays back) while later frames are cut.
         for (bool more = true; more;) {
@@ -165,6 +203,13 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
                 }
                 int length = (data[static_cast<size_t>(at)] << 8) | data[static_cast<size_t>(at) + 1];
                 if (held - at < length + 2) break;
+                if (!room.Admits(static_cast<size_t>(length), taken, takenBytes)) {
+                    mReceiveStall = ReceiveStall::NoRoom;
+                    mStallLength = static_cast<size_t>(length);
+                    break;
+                }
+                ++taken;
+                takenBytes += static_cast<size_t>(length);
                 mCutLengths.push_back(length);
                 if (length > 0) mBodyLengths.push_back(length);
                 at += length + 2;
@@ -198,17 +243,29 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
                 offset += length + 2;
             }
             mPooledBodies.clear();
-            mReceiveMsgQueue.AddAll(mCutBodies);
+            if (!QueueCutBodies()) break;
             if (failure) std::rethrow_exception(failure);
         }
+    } catch (const std::bad_alloc& e) {
+        // Out of memory: the frames not cut wait in the buffer, to be cut once memory is freed.
+        mReceiveStall = ReceiveStall::NoMemory;
+        if (!stalledForMemory) LogReceiveError(e);  // once for a run of such passes
     } catch (const std::exception& e) {
-        Logger::LogError("Tcp receive package err : {0}\n {1}", {e.what(), engine::Debug::StackTrace()});
+        LogReceiveError(e);
     }
-    // The frames cut so far are queued and consumed whatever happened after them.
-    mReceiveMsgQueue.AddAll(mCutBodies);
+    // The frames cut so far are queued (or wait to be) and consumed whatever happened after them.
+    QueueCutBodies();
     if (offset > 0) {
         std::memmove(data.data(), data.data() + offset, static_cast<size_t>(held - offset));
         held -= offset;
+    }
+}
+
+void TcpNetwork::LogReceiveError(const std::exception& e) noexcept {
+    try {
+        Logger::LogError("Tcp receive package err : {0}\n {1}", {e.what(), engine::Debug::StackTrace()});
+    } catch (...) {
+        // No memory to log with.
     }
 }
 

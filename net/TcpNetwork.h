@@ -1,6 +1,7 @@
 #pragma once
 // The framed TCP client: frames from the server are a big-endian u16 body length and the body;
 // outgoing arrays are sent unchanged, in order, by a send thread.
+#include <exception>
 #include <thread>
 
 #include "net/IPv6SupportMidleware.h"
@@ -25,7 +26,11 @@ protected:
     void JoinConnect() override;
 
 private:
-    void ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port);
+    void ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) noexcept;
+    void Connecting(uint64_t attempt, int fd, AddressFamily family, std::string host, int port);
+    // Queues the bodies cut and not yet queued; false (they stay) when there is no memory for it.
+    bool QueueCutBodies() noexcept;
+    void LogReceiveError(const std::exception& e) noexcept;
     void SendLoop();
 
     std::thread mConnectThread;

@@ -125,6 +125,28 @@ private:
     std::vector<int> clients_;
 };
 
+// Runs f on a thread of its own until the object goes (also when a test stops at a failed
+// assertion): then stop runs, which must make f return, and the thread is joined.
+class Background {
+public:
+    Background(std::function<void()> f, std::function<void()> stop) : stop_(std::move(stop)), thread_(std::move(f)) {}
+    ~Background() {
+        if (!thread_.joinable()) return;
+        stop_();
+        thread_.join();
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    // Waits for f to return by itself.
+    void Join() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::function<void()> stop_;
+    std::thread thread_;
+};
+
 // A port on which nothing listens (bound once, then released).
 inline int ClosedPort(int type = SOCK_STREAM) {
     int fd = ::socket(AF_INET, type, 0);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <set>
+#include <thread>
 
 #include "tests/support/Testing.h"
+#include "tests/net/AllocationFailures.h"
 #include "tests/net/NetTestUtil.h"
 
 using namespace net_test;
@@ -236,6 +238,9 @@ TEST(TcpNetworkLoopback, DeliversFramesHoweverTheStreamIsCut) {
 
 // Bursts longer than the pool holds, across the receive thread and the main thread: every body
 // arrives whole and in order, and the later bursts come in arrays the earlier ones left behind.
+// Each burst is queued whole before any of it is delivered, so each needs as many arrays at once,
+// of the same lengths, whatever the threads' timing: the pool's 501 and the 1,499 kept beyond it
+// serve every later burst, and none is made anew.
 TEST(TcpNetworkLoopback, LongBurstsReuseTheArraysOfEarlierOnes) {
     StreamBufferPool::Clear();
     LoopbackTcpServer srv;
@@ -258,14 +263,174 @@ TEST(TcpNetworkLoopback, LongBurstsReuseTheArraysOfEarlierOnes) {
         rec.bodies.clear();
         fresh = 0;
         LoopbackTcpServer::Send(peer, S(stream));
+        ASSERT_TRUE(PumpUntil([] {}, [&] { return rec.client.receiveQueue().count() == sent.size(); }));
         ASSERT_TRUE(rec.WaitBodies(sent.size()));
         EXPECT_EQ(rec.bodies, sent);
-        if (burst > 0) {
-            EXPECT_LT(fresh, 100) << "the 1,499 bodies beyond the pool's 501 were kept for the next burst";
-        }
+        EXPECT_EQ(fresh, burst == 0 ? 2000 : 0);
     }
     EXPECT_EQ(StreamBufferPool::bufferCount(), 501);
     StreamBufferPool::Clear();
+}
+
+// A peer that sends far more than the scripts take: the received-frame queue never holds more than
+// its bounds (in frames, in bytes), the receive thread waits while it is full instead of reading,
+// and every frame still arrives, in order, with its bytes.
+TEST(TcpNetworkLoopback, AFloodingPeerIsHeldBackAndNothingIsLost) {
+    struct Case {
+        const char* name;
+        size_t frames, bytes;  // the queue's bounds
+        int count;             // frames sent
+        int (*length)(int i);  // of frame i's body
+        bool byBytes;          // the bytes bound is the one reached
+    };
+    const Case cases[] = {
+        {"tiny frames fill the frame bound", 3000, 1 << 20, 200000, [](int i) { return i % 4; }, false},
+        {"large frames fill the byte bound", 1 << 20, 256 << 10, 6000, [](int i) { return 900 + i % 200; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackTcpServer srv;
+        Recorder rec;
+        rec.client.SetReceiveQueueLimits(c.frames, c.bytes);
+        int peer = rec.ConnectTo(srv);
+        std::string stream;
+        std::vector<std::string> sent;
+        for (int i = 0; i < c.count; ++i) {
+            std::string body(static_cast<size_t>(c.length(i)), static_cast<char>('a' + i % 26));
+            if (!body.empty()) body[0] = static_cast<char>(i & 0xFF);
+            stream += Frame(body);
+            sent.push_back(std::move(body));
+        }
+        Background sender([&] { LoopbackTcpServer::Send(peer, S(stream)); }, [&] { ::shutdown(peer, SHUT_RDWR); });
+        const auto& queue = rec.client.receiveQueue();
+        // Nothing is delivered for a while: the queue fills to its bound and stays there.
+        ASSERT_TRUE(PumpUntil([] {}, [&] {
+            return c.byBytes ? queue.bytes() + 1100 > c.bytes : queue.count() == c.frames;
+        }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_LE(queue.count(), c.frames);
+        EXPECT_LE(queue.bytes(), c.bytes);
+        ASSERT_TRUE(rec.WaitBodies(sent.size(), 60000));
+        sender.Join();
+        EXPECT_TRUE(rec.bodies == sent) << "every frame, in order";
+        EXPECT_LE(queue.peakCount(), c.frames);
+        EXPECT_LE(queue.peakBytes(), c.bytes);
+        EXPECT_EQ(rec.events.size(), 1u) << "the link stays up";
+        EXPECT_TRUE(rec.client.IsConnect());
+    }
+}
+
+// With the build's bounds: 100 MiB of 1000-byte frames go through whole and in order.
+TEST(TcpNetworkLoopback, HundredMebibytesOfFramesArriveInOrder) {
+    LoopbackTcpServer srv;
+    Recorder rec;
+    int peer = rec.ConnectTo(srv);
+    constexpr int kFrames = (100 << 20) / 1002;
+    std::string frame = Frame(std::string(1000, 'x'));
+    std::string stream;
+    stream.reserve(static_cast<size_t>(kFrames) * frame.size());
+    for (int i = 0; i < kFrames; ++i) {
+        frame[2] = static_cast<char>(i & 0xFF);
+        frame[3] = static_cast<char>((i >> 8) & 0xFF);
+        frame[4] = static_cast<char>((i >> 16) & 0xFF);
+        stream += frame;
+    }
+    int received = 0;
+    bool inOrder = true;
+    rec.client.ReceivePkgHandle = [&](const ByteArray& b) {
+        const auto& d = *b;
+        inOrder = inOrder && d.size() == 1000 && d[0] == (received & 0xFF) && d[1] == ((received >> 8) & 0xFF) &&
+                  d[2] == ((received >> 16) & 0xFF) && d[999] == 'x';
+        ++received;
+    };
+    Background sender([&] { LoopbackTcpServer::Send(peer, S(stream)); }, [&] { ::shutdown(peer, SHUT_RDWR); });
+    ASSERT_TRUE(PumpUntil([&] { rec.Pump(); }, [&] { return received >= kFrames; }, 120000));
+    sender.Join();
+    EXPECT_EQ(received, kFrames);
+    EXPECT_TRUE(inOrder);
+    EXPECT_LE(rec.client.receiveQueue().peakCount(), rec.client.receiveQueue().maxCount());
+    EXPECT_LE(rec.client.receiveQueue().peakBytes(), rec.client.receiveQueue().maxBytes());
+    EXPECT_EQ(rec.events.size(), 1u);
+}
+
+// Out of memory on the receive thread (cutting, queuing, logging): nothing leaves the thread, no
+// frame is lost, and the link stays up; the thread waits and cuts again once memory is there.
+TEST(TcpNetworkLoopback, OutOfMemoryOnTheReceiveThreadLosesNothing) {
+    struct Case {
+        const char* name;
+        uint64_t everyNth;
+        size_t minBytes;
+    };
+    const Case cases[] = {
+        {"every 40th allocation", 40, SIZE_MAX},
+        {"every large allocation (the queue's growth)", 0, 16 << 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamBufferPool::Clear();
+        LoopbackTcpServer srv;
+        Recorder rec;
+        int peer = rec.ConnectTo(srv);
+        // A first frame: the receive thread has its buffer once it is delivered.
+        LoopbackTcpServer::Send(peer, S(Frame("first")));
+        ASSERT_TRUE(rec.WaitBodies(1));
+        rec.bodies.clear();
+        std::string stream;
+        std::vector<std::string> sent;
+        for (int i = 0; i < 60000; ++i) {
+            std::string body(static_cast<size_t>(i % 6), static_cast<char>('a' + i % 26));
+            if (!body.empty()) body[0] = static_cast<char>(i & 0xFF);
+            stream += Frame(body);
+            sent.push_back(std::move(body));
+        }
+        const Bytes bytes = S(stream);
+        engine::testing::LogCapture log;
+        {
+            AllocationFailures failures(c.everyNth, c.minBytes);
+            LoopbackTcpServer::Send(peer, bytes);
+            // Delivered a little at a time, so that the queue grows on the receive thread.
+            ASSERT_TRUE(PumpUntil([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                rec.Pump();
+            }, [&] { return rec.bodies.size() >= sent.size(); }, 60000));
+            EXPECT_GT(AllocationFailures::failed(), 0u);
+        }
+        EXPECT_TRUE(rec.bodies == sent) << "every frame, in order";
+        EXPECT_EQ(rec.events.size(), 1u) << "the link stays up";
+        EXPECT_TRUE(rec.client.IsConnect());
+        rec.client.Close();
+        StreamBufferPool::Clear();
+    }
+}
+
+// A server that answers a connect at once with a frame longer than the receive buffer: the
+// scripts see the connect first, then the failure, and the link is closed, every time.
+TEST(TcpNetworkLoopback, AFailureRightAfterTheConnectComesAfterItAndEndsTheLink) {
+    LoopbackTcpServer srv;
+    std::atomic<bool> serving{true};
+    const Bytes tooLong = S(Frame(std::string(100, 'x')));
+    Background server([&] {
+        while (serving) {
+            int peer = srv.Accept(50);
+            if (peer >= 0) LoopbackTcpServer::Send(peer, tooLong);
+        }
+    }, [&] { serving = false; });
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        Recorder rec(64);
+        rec.client.SetHostPort("127.0.0.1", srv.port());
+        rec.client.Connect();
+        ASSERT_TRUE(rec.WaitEvents(2));
+        ASSERT_TRUE(PumpUntil([] {}, [&] { return rec.client.status() == SOCKSTAT::CLOSED; }, 5000))
+            << "a receive failure ends the link";
+        EXPECT_FALSE(rec.client.IsConnect());
+        EXPECT_EQ(rec.events[0].handler, "connect");
+        EXPECT_EQ(rec.events[0].result, 0);
+        EXPECT_EQ(rec.events[1].handler, "closed");
+        EXPECT_EQ(rec.events[1].result, -4);
+        EXPECT_EQ(rec.events[1].msg, "Receive from sever no enough buff size:64");
+        if (HasFailure()) break;
+    }
 }
 
 TEST(TcpNetworkLoopback, FrameLongerThanTheReceiveBufferEndsTheConnection) {
@@ -527,11 +692,14 @@ TEST(TcpNetworkDelivery, EventsKeepTheHandlerTheyWereQueuedWith) {
     Recorder rec;
     rec.client.SetHostPort("127.0.0.1", ClosedPort());
     rec.client.Connect();
-    // Replace the handler before delivery: the queued event still goes to the first one.
+    // Replace the handler before delivery: the queued event still goes to the first one. Close
+    // waits for the connect attempt, so its event is queued by then.
     ASSERT_TRUE(PumpUntil([] {}, [&] { return rec.client.status() == SOCKSTAT::CLOSED; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the event follows the status
+    rec.client.Close();
     int replaced = 0;
     rec.client.OnConnect = [&](void*, int, const std::string&) { ++replaced; };
-    ASSERT_TRUE(rec.WaitEvents(1));
+    ASSERT_TRUE(rec.WaitEvents(2));
     EXPECT_EQ(replaced, 0);
+    EXPECT_EQ(rec.events[0].result, -4);
+    EXPECT_EQ(rec.events[1].result, -5);
 }
