@@ -43,6 +43,12 @@ public:
     // GET with the request time-out in whole seconds; nothing without a handler or an address.
     void HttpGet(const std::string& url, HttpGetCallback callBack, int timeOut = 5);
 
+    // The largest reply body a request keeps (GLYPH_HTTP_MAX_BODY_MIB); a longer one fails the
+    // request as it arrives ("The body is larger than the limit of N bytes"): a GET answers false
+    // with that text, a POST's handler gets the failed request. Process-wide; tests set others.
+    static uint64_t MaxBodyBytes();
+    static void SetMaxBodyBytes(uint64_t bytes);
+
     const HttpInfo* info() const { return m_info.get(); }
     float during() const { return m_during; }
 

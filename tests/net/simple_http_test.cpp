@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/Application.h"
 #include "tests/support/Testing.h"
 #include "tests/net/NetTestUtil.h"
@@ -28,6 +30,18 @@ protected:
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no", "text/plain");
+        });
+        // A body that never ends, in chunks, to GET and POST.
+        auto endless = [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(16 << 10, 'e');
+                return !srv.stopping() && sink.write(chunk.data(), chunk.size());
+            });
+        };
+        s.Get("/endless", endless);
+        s.Post("/endless", endless);
+        s.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.get_param_value("n")), 's'), "text/plain");
         });
         s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             srv.Nap(4000);
@@ -170,6 +184,53 @@ TEST_F(SimpleHttpTest, GetAnswersSuccessAndText) {
     EXPECT_EQ(HttpObjects(), 1) << "a GET leaves its component in place";
     EXPECT_EQ(http->info(), nullptr);
     EXPECT_EQ(http->during(), 0.0f);
+}
+
+// Reply bodies are limited per request: an endless body fails the request as soon as it passes the
+// limit (long before any time-out), with a clear error and none of the body kept; a body of exactly
+// the limit is whole.
+TEST_F(SimpleHttpTest, ReplyBodiesOverTheLimitFailTheRequest) {
+    EXPECT_EQ(SimpleHttp::MaxBodyBytes(), 64u << 20) << "the build's default";
+    const uint64_t saved = SimpleHttp::MaxBodyBytes();
+    SimpleHttp::SetMaxBodyBytes(100000);
+    const std::string tooLarge = "The body is larger than the limit of 100000 bytes";
+    auto* http = SimpleHttp::newInstance();
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string text;
+    } cases[] = {
+        {"/endless", false, tooLarge},
+        {"/sized?n=100000", true, std::string(100000, 's')},
+        {"/sized?n=100001", false, tooLarge},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        bool done = false;
+        std::pair<bool, std::string> got;
+        const auto start = std::chrono::steady_clock::now();
+        http->HttpGet(srv.url(c.path), [&](bool ok, const std::string& t) {
+            got = {ok, t};
+            done = true;
+        }, 30);
+        ASSERT_TRUE(Pump([&] { return done; }, 10000));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "stopped at the limit";
+        EXPECT_EQ(got.first, c.ok);
+        EXPECT_TRUE(got.second == c.text) << got.second.substr(0, 100);
+    }
+
+    std::shared_ptr<WebRequest> seen;
+    bool called = false;
+    SimpleHttp::HttpPost(srv.url("/endless"), std::nullopt, {'x'}, [&](std::shared_ptr<WebRequest> r) {
+        seen = r;
+        called = true;
+    }, 30);
+    ASSERT_TRUE(Pump([&] { return called; }, 10000));
+    ASSERT_NE(seen, nullptr) << "failed, not timed out";
+    EXPECT_EQ(seen->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_EQ(seen->error(), tooLarge);
+    EXPECT_TRUE(seen->bytes().empty());
+    SimpleHttp::SetMaxBodyBytes(saved);
 }
 
 TEST_F(SimpleHttpTest, GetWithoutAddressOrHandlerDoesNothing) {
