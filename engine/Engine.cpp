@@ -245,7 +245,8 @@ void DestroyGameObjectNow(GameObject* root) {
         auto comps = Access::Components(g.get());
         for (auto& c : comps) if (!dynamic_cast<Transform*>(c.get())) Access::Destroyed(c.get());
     }
-    Access::Detach(root->transform());
+    // A callback above may have destroyed the tree itself (DestroyImmediate of root again).
+    if (Transform* t = root->transform()) Access::Detach(t);
     // Objects put under the tree by its callbacks outlive it and stand at the root afterwards.
     std::vector<Handle<GameObject>> below;
     for (auto& g : keep)

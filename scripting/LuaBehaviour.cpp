@@ -184,7 +184,11 @@ void LuaInject::Awake() {
 
 void LuaInject::Injection(const lua::Table& self, const lua::Table* luaWrapOverride) {
     held_->injected = self;
-    for (auto& e : injections) {
+    // The script's AddComponent may replace the list or destroy this component: walk a copy and
+    // stop once destroyed.
+    const std::vector<::Injection> entries = injections;
+    for (const auto& e : entries) {
+        if (IsDestroyed()) return;
         Component* comp = e.value.get();
         if (e.luaObjectName.empty()) {
             self.Set(e.name, comp);
@@ -212,12 +216,14 @@ void LuaInject::Injection(const lua::Table& self, const lua::Table* luaWrapOverr
         self.Set(e.name, made);
         if (debugInject) Debug::Log("luaObjectName = " + className + ", name = " + e.name);
     }
-    if (debugInject)
+    if (debugInject && !IsDestroyed())
         if (auto dbg = self.Get<std::function<void(lua::Table)>>("InjectLuaDebug")) dbg(self);
 }
 
 void LuaInject::UnInjection(const lua::Table& self) {
-    for (auto& e : injections) {
+    const std::vector<::Injection> entries = injections;  // as in Injection
+    for (const auto& e : entries) {
+        if (IsDestroyed()) return;
         if (!e.luaObjectName.empty()) {
             auto remove = self.Get<lua::Function>("RemoveComponents");
             if (!remove.valid()) throw std::runtime_error("LuaInject: the script object has no function RemoveComponents");

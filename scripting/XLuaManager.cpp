@@ -8,6 +8,7 @@
 #include "core/GameUtility.h"
 #include "core/Logger.h"
 #include "engine/Application.h"
+#include "engine/Lifetime.h"
 #include "engine/SceneManager.h"
 #include "core/AppConst.h"
 #include "scripting/LuaScriptSource.h"
@@ -187,32 +188,41 @@ bool XLuaManager::Queued(std::function<void()> op) {
 }
 
 void XLuaManager::SafeDoString(const std::string& scriptContent) {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this, scriptContent] { RunText(scriptContent); })) RunText(scriptContent);
 }
 void XLuaManager::OnInit() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this] { RunInit(); })) RunInit();
 }
 void XLuaManager::StartGame() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this] { RunStartGame(); })) RunStartGame();
 }
 void XLuaManager::ReloadScript(const std::string& scriptName) {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this, scriptName] { RunReloadScript(scriptName); })) RunReloadScript(scriptName);
 }
 void XLuaManager::StartHotfix(bool restart) {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this, restart] { RunStartHotfix(restart); })) RunStartHotfix(restart);
 }
 void XLuaManager::StopHotfix() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this] { RunStopHotfix(); })) RunStopHotfix();
 }
 void XLuaManager::FullGc() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (!Queued([this] { RunFullGc(); })) RunFullGc();
 }
 void XLuaManager::Restart() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (Queued([this] { RunRestart(); })) return;
     if (Busy("Restart")) waiting_.push_back([this] { RunRestart(); });
     else RunRestart();
 }
 void XLuaManager::Dispose() {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
     if (Queued([this] { RunDispose(); })) return;
     if (Busy("Dispose")) waiting_.push_back([this] { RunDispose(); });
     else RunDispose();
@@ -220,7 +230,7 @@ void XLuaManager::Dispose() {
 
 void XLuaManager::RunText(const std::string& scriptContent) {
     if (!luaEnv || !luaEnv->alive()) return;
-    std::shared_ptr<engine::Object> keep = shared_from_this();  // the text may destroy this host
+    engine::CallOutScope scope;  // the text may destroy this host (and with it the environment)
     try {
         luaEnv->DoString(scriptContent, "chunk");
     } catch (const std::exception& e) {
@@ -257,7 +267,9 @@ void XLuaManager::StartDebugger() {
 void XLuaManager::RunInit() {
     if (!luaEnv || !luaEnv->alive()) return;
     StartDebugger();
+    if (IsDestroyed()) return;
     LoadScript(commonMainScriptName);
+    if (IsDestroyed()) return;
     LuaUpdater* u = gameObject()->GetComponent<LuaUpdater>();
     if (!u) u = gameObject()->AddComponent<LuaUpdater>();
     luaUpdater = engine::Handle<LuaUpdater>(u);
@@ -267,23 +279,23 @@ void XLuaManager::RunInit() {
 void XLuaManager::RunStartGame() {
     if (!luaEnv || !luaEnv->alive()) return;
     RunText("require('Main') Main.Start()");
-    hasGameStart_ = true;
+    if (!IsDestroyed()) hasGameStart_ = true;
 }
 
 void XLuaManager::RunReloadScript(const std::string& scriptName) {
     RunText(FormatText("package.loaded['{0}'] = nil", {scriptName}));
-    LoadScript(scriptName);
+    if (!IsDestroyed()) LoadScript(scriptName);
 }
 
 void XLuaManager::RunStartHotfix(bool restart) {
     if (!luaEnv || !luaEnv->alive()) return;
     if (restart) {
         RunStopHotfix();
-        RunReloadScript(hotfixMainScriptName);
+        if (!IsDestroyed()) RunReloadScript(hotfixMainScriptName);
     } else {
         LoadScript(hotfixMainScriptName);
     }
-    RunText("HotfixMain.Start()");
+    if (!IsDestroyed()) RunText("HotfixMain.Start()");
 }
 
 void XLuaManager::RunStopHotfix() { RunText("HotfixMain.Stop()"); }
@@ -296,6 +308,7 @@ bool XLuaManager::Busy(const char* what) {
 
 void XLuaManager::RunRestart() {
     RunStopHotfix();
+    if (IsDestroyed()) return;  // the hotfix's stop destroyed the host: nothing to rebuild
     RunDispose();
     if (luaEnv) return;  // disposing failed: keep the environment
     InitLuaEnv();
