@@ -257,6 +257,38 @@ TEST_F(WebPagesTest, PrivacyCopyGoesOnPastAFileItCannotRead) {
     EXPECT_EQ(log.count(LogType::Error, "could not be copied"), 2);
 }
 
+TEST_F(WebPagesTest, PackagedPagesReadByWebRequestCopyPastAMissingFile) {
+    // The packaged folder inside the app package (an address with "://"): both pages read their
+    // files with web requests, log a file that cannot be read and go on to load the entry page.
+    PackagePage("feedback", "feedback");
+    PackagePage("privacy", "privacy");
+    fs::remove(fs::path(eng.packaged()) / "feedback/css/custom.css");
+    fs::remove(fs::path(eng.packaged()) / "privacy/css/bootstrap.min.css");
+    engine::EngineConfig cfg = engine::Engine::Get().config();
+    cfg.streamingAssetsPath = "file://" + eng.packaged();
+    engine::Engine::Reset(cfg);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        size_t scripts;
+        std::string dest, missing;
+    } cases[] = {
+        {"feedback", [&] { Feedback()->openFeedBack(); }, 5, engine::Application::temporaryCachePath() + "/feedback", "css/custom.css"},
+        {"privacy", [&] { Privacy()->openPrivacy(); }, 4, engine::Application::persistentDataPath() + "/privacy", "css/bootstrap.min.css"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        c.open();
+        ASSERT_TRUE(ScriptsRun(c.scripts)) << c.name;
+        EXPECT_EQ(View()->url(), "file://" + c.dest + "/indexCnLight.html") << c.name;
+        EXPECT_EQ(log.count(LogType::Error, c.missing + " could not be copied"), 1) << c.name;
+        EXPECT_FALSE(fs::exists(c.dest + "/" + c.missing)) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(c.dest + "/js/page.js")) << c.name;
+        View()->PlayBack();
+        ASSERT_TRUE(Closed()) << c.name;
+    }
+}
+
 TEST(WebPageTexts, ValuesBecomeJavaScriptStringContents) {
     struct Case {
         std::string in, out;
