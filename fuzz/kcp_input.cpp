@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kcp.NoDelay(1, 10, 3, 1);
     kcp.SetMinRto(30);
     kcp.WndSize(64, 128);
+    kcp.SetQuickRecovery(true);  // as the client runs it
     size_t out = 0;
     kcp.SetOutput([&](const uint8_t*, int n) {
         if (n <= 0 || n > 1400) std::abort();
