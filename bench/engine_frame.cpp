@@ -1,5 +1,6 @@
 // The engine frame loop's cost per behaviour that has no script: N objects, each with one behaviour
-// whose callbacks do nothing, one frame per iteration (one fixed step, Update, routines, LateUpdate).
+// of a type without frame callbacks (and, second, of a type whose three callbacks do nothing), one
+// frame per iteration (one fixed step, Update, routines, LateUpdate, the GUI pass).
 // Baseline: the same N objects' three callbacks called from a plain loop over a vector, each behind
 // the same enabled-and-active check, with no engine around them.
 #include <benchmark/benchmark.h>
@@ -19,7 +20,17 @@ class Idle : public MonoBehaviour {
     GLYPH_OBJECT(Idle, MonoBehaviour)
 };
 
-void BM_EngineFramePerBehaviour(benchmark::State& state) {
+// A behaviour whose type has the three frame callbacks (each does nothing).
+class Busy : public MonoBehaviour {
+    GLYPH_OBJECT(Busy, MonoBehaviour)
+protected:
+    void FixedUpdate() override {}
+    void Update() override {}
+    void LateUpdate() override {}
+};
+
+template <class B>
+void FramePerBehaviour(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     engine::testing::ScopedEngine world;
     Debug::SetEcho(false);
@@ -27,7 +38,7 @@ void BM_EngineFramePerBehaviour(benchmark::State& state) {
     for (int i = 0; i < n; ++i) {
         auto* go = GameObject::Create("b");
         go->transform()->SetParent(root->transform());
-        go->AddComponent<Idle>();
+        go->AddComponent<B>();
     }
     world.Frames(2);  // Awake, OnEnable and Start are behind us
     for (auto _ : state) world.Frames(1);
@@ -35,6 +46,10 @@ void BM_EngineFramePerBehaviour(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_EngineFramePerBehaviour(benchmark::State& state) { FramePerBehaviour<Idle>(state); }
+// The same for behaviours whose type has FixedUpdate, Update and LateUpdate: against the baseline.
+void BM_EngineFramePerBehaviourWithCallbacks(benchmark::State& state) { FramePerBehaviour<Busy>(state); }
 
 // The frame's fixed cost with no behaviour at all, to read the per-behaviour figure against.
 void BM_EngineFrameEmpty(benchmark::State& state) {
@@ -75,6 +90,7 @@ void BM_BaselinePlainLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EngineFramePerBehaviour)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFramePerBehaviour)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFramePerBehaviourWithCallbacks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineFrameEmpty)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BaselinePlainLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BaselinePlainLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <csignal>
 #include <thread>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/Log.h"
 #include "engine/detail/World.h"
@@ -37,6 +39,10 @@ struct Access {
         CallGuarded(b, "Start", [b] { b->Start(); });
     }
     static bool Started(Behaviour* b) { return b->started_; }
+    // Started, and enabled on an active object: OnEnable delivered and not undone by OnDisable
+    // (which every disabling, deactivation and destruction delivers before the frame goes on). The
+    // frame passes ask this flag of the behaviour instead of walking to its object.
+    static bool Runs(Behaviour* b) { return b->started_ && b->enableNotified_; }
     static void Destroyed(Component* c) {
         if (c->IsDestroyed()) return;
         if (auto* m = dynamic_cast<MonoBehaviour*>(c)) m->StopAllCoroutines();
@@ -101,9 +107,18 @@ struct Access {
     static void Quit(Behaviour* b) { CallGuarded(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); }); }
     static void Pause(Behaviour* b, bool p) { CallGuarded(b, "OnApplicationPause", [b, p] { b->OnApplicationPause(p); }); }
     static void Focus(Behaviour* b, bool f) { CallGuarded(b, "OnApplicationFocus", [b, f] { b->OnApplicationFocus(f); }); }
-    static void Update(Behaviour* b) { CallGuarded(b, "Update", [b] { b->Update(); }); }
-    static void LateUpdate(Behaviour* b) { CallGuarded(b, "LateUpdate", [b] { b->LateUpdate(); }); }
-    static void FixedUpdate(Behaviour* b) { CallGuarded(b, "FixedUpdate", [b] { b->FixedUpdate(); }); }
+    // The frame callbacks; true when b's type turned out to have none (its base callback ran).
+    static bool Update(Behaviour* b) { return Frame(b, "Update", [b] { b->Update(); }); }
+    static bool LateUpdate(Behaviour* b) { return Frame(b, "LateUpdate", [b] { b->LateUpdate(); }); }
+    static bool FixedUpdate(Behaviour* b) { return Frame(b, "FixedUpdate", [b] { b->FixedUpdate(); }); }
+    template <class F>
+    static bool Frame(Behaviour* b, const char* what, F&& fn) {
+        t_baseFrameCallback = nullptr;
+        CallGuarded(b, what, fn);
+        return t_baseFrameCallback == b;
+    }
+    static uint64_t& Seq(Behaviour* b) { return b->seq_; }
+    static bool& ListedForRoutines(Behaviour* b) { return b->listedForRoutines_; }
     static void OnGUI(Behaviour* b, IOnGUI* g) { CallGuarded(b, "OnGUI", [g] { g->OnGUI(); }); }
     static void FinishOp(AsyncOperation* op) { op->Finish(); }
     static void SetProgress(AsyncOperation* op, float p) { op->progress_ = p; }
@@ -178,9 +193,54 @@ void SetObjectScene(GameObject* go, int scene) {
 }
 
 
+namespace {
+// What the frame loop learnt of each type: which frame callbacks it lacks.
+enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
+std::unordered_map<std::type_index, uint8_t>& Lacks() {
+    static std::unordered_map<std::type_index, uint8_t> lacks;
+    return lacks;
+}
+// Notes that b's type lacks a callback; the caller takes b's entry off that list.
+bool Lacking(const Behaviour* b, uint8_t callback) {
+    Lacks()[std::type_index(typeid(*b))] |= callback;
+    return true;
+}
+}  // namespace
+
 void RegisterBehaviour(Behaviour* b) {
-    W().behaviours.push_back(
-        BehaviourEntry{Handle<Behaviour>(b), b, dynamic_cast<MonoBehaviour*>(b), dynamic_cast<IOnGUI*>(b)});
+    auto& w = W();
+    const uint64_t seq = w.nextBehaviourSeq++;
+    Access::Seq(b) = seq;
+    BehaviourEntry e{Handle<Behaviour>(b), b, dynamic_cast<MonoBehaviour*>(b), dynamic_cast<IOnGUI*>(b), seq};
+    auto known = Lacks().find(std::type_index(typeid(*b)));
+    const uint8_t lacks = known == Lacks().end() ? 0 : known->second;
+    if (!(lacks & kNoFixedUpdate)) w.fixedUpdates.entries.push_back(e);
+    if (!(lacks & kNoUpdate)) w.updates.entries.push_back(e);
+    if (!(lacks & kNoLateUpdate)) w.lateUpdates.entries.push_back(e);
+    if (e.gui) w.guis.entries.push_back(e);
+    w.behaviours.entries.push_back(std::move(e));
+}
+
+void ListRoutineOwner(MonoBehaviour* m) {
+    bool& listed = Access::ListedForRoutines(m);
+    if (listed) return;
+    listed = true;
+    W().routineOwners.Insert(BehaviourEntry{Handle<Behaviour>(m), m, m, nullptr, Access::Seq(m)});
+}
+
+void BehaviourList::Insert(BehaviourEntry e) {
+    auto at = std::upper_bound(entries.begin(), entries.end(), e.seq, [](uint64_t s, const BehaviourEntry& x) { return s < x.seq; });
+    const size_t pos = static_cast<size_t>(at - entries.begin());
+    entries.insert(at, std::move(e));
+    // A pass at or after the place keeps its entry (now one further on); one before it meets the
+    // new entry when it gets there.
+    for (size_t* c : cursors)
+        if (pos <= *c) ++*c;
+}
+
+void BehaviourList::Compact(size_t live) {
+    if (cursors.empty() && live * 2 < entries.size())
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [](auto& e) { return !e.alive(); }), entries.end());
 }
 
 static void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
@@ -272,26 +332,17 @@ void DestroyAllObjects() {
     w.objects.clear();
 }
 
-// Drops the entries of behaviours that are gone once they are more than half of the list (never
-// during a pass over it).
-void CompactBehaviours(size_t live) {
-    auto& w = W();
-    if (w.behaviourPasses == 0 && live * 2 < w.behaviours.size()) {
-        w.behaviours.erase(std::remove_if(w.behaviours.begin(), w.behaviours.end(), [](auto& e) { return !e.alive(); }),
-                           w.behaviours.end());
-    }
-}
-
 template <class T>
 std::vector<T*> LiveBehaviours() {
     std::vector<T*> out;
-    out.reserve(W().behaviours.size());
-    ForEachBehaviour([&](const BehaviourEntry& e) {
+    out.reserve(W().behaviours.entries.size());
+    ForEachBehaviour(W().behaviours, [&](const BehaviourEntry& e) {
         if constexpr (std::is_same_v<T, MonoBehaviour>) {
             if (e.mono) out.push_back(e.mono);
         } else {
             out.push_back(e.raw);
         }
+        return false;
     });
     return out;
 }
@@ -299,12 +350,15 @@ template std::vector<Behaviour*> LiveBehaviours<Behaviour>();
 template std::vector<MonoBehaviour*> LiveBehaviours<MonoBehaviour>();
 
 void RunRoutines(bool endOfFrame) {
-    ForEachBehaviour([&](const BehaviourEntry& e) {
+    ForEachBehaviour(W().routineOwners, [&](const BehaviourEntry& e) {
         MonoBehaviour* m = e.mono;
-        if (!m || !m->gameObject()) return;
-        // Nothing waiting: nothing to resume or call.
-        if (Access::Routines(m).empty() && (endOfFrame || Access::Timed(m).empty())) return;
-        if (!m->gameObject()->activeInHierarchy()) return;
+        // Nothing waiting any more: off the list until the next routine or timed call.
+        if (Access::Routines(m).empty() && Access::Timed(m).empty()) {
+            Access::ListedForRoutines(m) = false;
+            return true;
+        }
+        if (Access::Routines(m).empty() && endOfFrame) return false;
+        if (!m->gameObject() || !m->gameObject()->activeInHierarchy()) return false;
         Handle<MonoBehaviour> h(m);
         auto list = Access::Routines(m);
         for (auto& c : list) {
@@ -312,6 +366,7 @@ void RunRoutines(bool endOfFrame) {
             if (Access::RoutineReady(c, endOfFrame)) Access::Resume(m, c);
         }
         if (!endOfFrame && h) Access::RunTimed(m);
+        return false;
     });
 }
 
@@ -354,7 +409,9 @@ void Engine::Reset(const EngineConfig& cfg) {
         old->hooks.clear();
         old->sceneLoaded.clear();
         old->pendingLoads.clear();
-        old->behaviours.clear();
+        for (detail::BehaviourList* l : {&old->behaviours, &old->fixedUpdates, &old->updates, &old->lateUpdates, &old->guis,
+                                         &old->routineOwners})
+            l->Clear();
         old->startQueue.clear();
         old->destroyQueue.clear();
         old->delayed.clear();
@@ -434,8 +491,9 @@ extern void SavePrefsIfDirty();
 
 void GUI::RunPass() {
     detail::BeginGuiPass();
-    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
-        if (e.gui && Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::OnGUI(e.raw, e.gui);
+    detail::ForEachBehaviour(W().guis, [](const detail::BehaviourEntry& e) {
+        if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::OnGUI(e.raw, e.gui);
+        return false;
     });
 }
 
@@ -474,8 +532,9 @@ void Engine::Step(float dt) {
         w.fixedAccum -= w.fixedDeltaTime;
         w.fixedTime += w.fixedDeltaTime;
         w.inFixedStep = true;
-        detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
-            if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::FixedUpdate(e.raw);
+        detail::ForEachBehaviour(w.fixedUpdates, [](const detail::BehaviourEntry& e) {
+            return Access::Runs(e.raw) && Access::FixedUpdate(e.raw) &&
+                   detail::Lacking(e.raw, detail::kNoFixedUpdate);
         });
         RunHooks(FramePhase::FixedStep);
         w.inFixedStep = false;
@@ -483,13 +542,15 @@ void Engine::Step(float dt) {
     if (steps == maxSteps) w.fixedAccum = std::min(w.fixedAccum, static_cast<double>(w.fixedDeltaTime));
 
     RunPendingStarts();
-    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
-        if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::Update(e.raw);
+    detail::ForEachBehaviour(w.updates, [](const detail::BehaviourEntry& e) {
+        return Access::Runs(e.raw) && Access::Update(e.raw) &&
+               detail::Lacking(e.raw, detail::kNoUpdate);
     });
     detail::RunRoutines(false);
     RunHooks(FramePhase::AfterUpdate);
-    detail::ForEachBehaviour([](const detail::BehaviourEntry& e) {
-        if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::LateUpdate(e.raw);
+    detail::ForEachBehaviour(w.lateUpdates, [](const detail::BehaviourEntry& e) {
+        return Access::Runs(e.raw) && Access::LateUpdate(e.raw) &&
+               detail::Lacking(e.raw, detail::kNoLateUpdate);
     });
     Camera::RunImageEffects();  // rendering (headless: nothing drawn), then the cameras' image effects
     GUI::RunPass();

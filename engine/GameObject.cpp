@@ -114,6 +114,7 @@ std::shared_ptr<Coroutine> MonoBehaviour::StartCoroutine(Routine routine) {
     c->owner_ = weak_from_this();
     c->routine_.handle().promise().state = c.get();
     routines_.push_back(c);
+    detail::ListRoutineOwner(this);
     ResumeRoutine(c);
     return c;
 }
@@ -220,6 +221,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
 
 void MonoBehaviour::Invoke(const std::string& method, float delay) {
     timed_.push_back({method, detail::W().time + std::max(0.0f, delay), -1, false});
+    detail::ListRoutineOwner(this);
 }
 
 void MonoBehaviour::InvokeRepeating(const std::string& method, float delay, float rate) {
@@ -228,6 +230,7 @@ void MonoBehaviour::InvokeRepeating(const std::string& method, float delay, floa
         return;
     }
     timed_.push_back({method, detail::W().time + std::max(0.0f, delay), rate, false});
+    detail::ListRoutineOwner(this);
 }
 
 void MonoBehaviour::CancelInvoke() { for (auto& t : timed_) t.cancelled = true; }

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, components, behaviours and transforms.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ class GameObject;
 class Transform;
 class SerializationContext;
 struct Scene;
+class Behaviour;
+
+namespace detail {
+// The behaviour whose base frame callback ran last (see Behaviour).
+inline constinit thread_local const Behaviour* t_baseFrameCallback = nullptr;
+}  // namespace detail
 
 // Base of everything added to a scene object. Callbacks run on the main thread.
 class Component : public Object {
@@ -68,17 +75,23 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationFocus(bool focused) {}
     virtual void OnApplicationQuit() {}
 
 private:
+    // The frame callbacks; a type overrides those it has (at any access). The base ones only tell
+    // the frame loop, when it calls them, that the type has none, so that it calls them no more:
+    // being private, no override can call them.
+    virtual void Update() { detail::t_baseFrameCallback = this; }
+    virtual void LateUpdate() { detail::t_baseFrameCallback = this; }
+    virtual void FixedUpdate() { detail::t_baseFrameCallback = this; }
+
     bool enabled_ = true;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool listedForRoutines_ = false;  // among the behaviours with routines or timed calls
+    uint64_t seq_ = 0;  // registration order
 };
 
 // A behaviour that runs routines and timed calls of its methods by name.

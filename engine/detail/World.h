@@ -50,14 +50,36 @@ struct BehaviourEntry {
     Behaviour* raw = nullptr;    // the object, valid while handle is
     MonoBehaviour* mono = nullptr;  // the same object as a MonoBehaviour, or null
     IOnGUI* gui = nullptr;          // its GUI callback, or null
-    bool alive() const { return !handle.IsExpired() && !raw->IsDestroyed(); }
+    uint64_t seq = 0;               // registration order
+    bool dropped = false;           // taken off this list (see BehaviourList)
+    bool alive() const { return !dropped && !handle.IsExpired() && !raw->IsDestroyed(); }
+};
+
+// Registered behaviours in registration order, for one kind of pass of the frame loop: the
+// behaviours whose type has FixedUpdate, Update or LateUpdate (a type's empty base callback, once
+// run, tells that it has none and takes its entries off), those with a GUI pass, those with
+// routines or timed calls (listed when they start one, taken off when they have none), and all of
+// them (application events). Passes may nest, and their callbacks create, destroy and list
+// behaviours: each pass keeps its place through insertions, and dead entries go only when no pass
+// is under way.
+struct BehaviourList {
+    std::vector<BehaviourEntry> entries;
+    std::vector<size_t*> cursors;  // the place of each pass under way
+    // Adds e at its place by registration order.
+    void Insert(BehaviourEntry e);
+    // Drops dead entries once they are more than half of the list (live: those a pass found alive).
+    void Compact(size_t live);
+    void Clear() { entries.clear(); }
 };
 
 struct World {
     EngineConfig cfg;
     std::map<int, std::shared_ptr<GameObject>> objects;  // keyed by id: creation order
-    std::vector<BehaviourEntry> behaviours;              // creation order
-    int behaviourPasses = 0;  // passes over behaviours under way: the list is compacted only outside them
+    BehaviourList behaviours;                            // every registered behaviour
+    BehaviourList fixedUpdates, updates, lateUpdates;    // those whose type has the callback
+    BehaviourList guis;                                  // those with a GUI pass
+    BehaviourList routineOwners;                         // those with routines or timed calls
+    uint64_t nextBehaviourSeq = 1;
     std::vector<Handle<Behaviour>> startQueue;
     std::vector<Handle<Object>> destroyQueue;
     std::vector<DelayedDestroy> delayed;
@@ -113,35 +135,39 @@ void CallGuarded(const Object* obj, const char* what, F&& fn) {
     }
 }
 void RegisterBehaviour(Behaviour* b);
+// Lists m among the behaviours with routines or timed calls (once).
+void ListRoutineOwner(MonoBehaviour* m);
 void ClearLogHandlers();
 void DestroyAllObjects();
 void RunRoutines(bool endOfFrame);
 // The registered behaviours still alive (of type T: Behaviour or MonoBehaviour), in creation order.
 template <class T>
 std::vector<T*> LiveBehaviours();
-void CompactBehaviours(size_t live);
 
-// Calls fn(entry) for each behaviour registered when the pass starts and still alive when its turn
-// comes (callbacks may create and destroy objects, and passes may nest). Behaviours made during the
-// pass wait for the next one. The entry is a copy: the list may grow under fn.
+// Calls fn(entry) for each behaviour of the list registered when the pass starts and still alive
+// when its turn comes (callbacks may create and destroy objects, and passes may nest). Behaviours
+// made during the pass wait for the next one. The entry is a copy: the list may change under fn.
+// fn returns true to take the entry off the list.
 template <class Fn>
-void ForEachBehaviour(Fn&& fn) {
-    World& w = W();
+void ForEachBehaviour(BehaviourList& list, Fn&& fn) {
+    const uint64_t before = W().nextBehaviourSeq;
+    size_t i = 0;
     struct Pass {
-        World& w;
+        BehaviourList& l;
         size_t live = 0;
-        explicit Pass(World& world) : w(world) { ++w.behaviourPasses; }
+        Pass(BehaviourList& list, size_t* cursor) : l(list) { l.cursors.push_back(cursor); }
         ~Pass() {
-            if (--w.behaviourPasses == 0) CompactBehaviours(live);
+            l.cursors.pop_back();
+            if (l.cursors.empty()) l.Compact(live);
         }
-    } pass(w);
-    const size_t n = w.behaviours.size();
-    for (size_t i = 0; i < n && i < w.behaviours.size(); ++i) {
-        const BehaviourEntry& e = w.behaviours[i];
+    } pass(list, &i);
+    for (; i < list.entries.size(); ++i) {
+        const BehaviourEntry& e = list.entries[i];
+        if (e.seq >= before) break;
         if (!e.alive()) continue;
         ++pass.live;
-        BehaviourEntry copy{{}, e.raw, e.mono, e.gui};
-        fn(copy);
+        BehaviourEntry copy{{}, e.raw, e.mono, e.gui, e.seq};
+        if (fn(static_cast<const BehaviourEntry&>(copy))) list.entries[i].dropped = true;  // i follows insertions
     }
 }
 void SetObjectScene(GameObject* go, int scene);

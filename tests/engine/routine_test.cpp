@@ -75,6 +75,37 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartAndWaitsResumeInOrder) {
                                                  "Late@4", "Late@5"}));
 }
 
+Routine Named(std::string name, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        g_trace.push_back(name + std::to_string(i) + "@" + std::to_string(Time::frameCount()));
+        co_await NextFrame{};
+    }
+}
+
+// Routines of different behaviours resume in the behaviours' creation order, whenever each started
+// its first one (also from inside another's routine), and a behaviour whose routines all ended
+// runs the ones it starts later.
+TEST_F(RoutineTest, BehavioursResumeInCreationOrderWhenEverTheirRoutinesStarted) {
+    auto* first = GameObject::Create("First")->AddComponent<MonoBehaviour>();
+    auto* second = GameObject::Create("Second")->AddComponent<MonoBehaviour>();
+    auto* third = GameObject::Create("Third")->AddComponent<MonoBehaviour>();
+    env.Frames(1);
+    third->StartCoroutine(Named("c", 3));
+    second->StartCoroutine([](MonoBehaviour* other) -> Routine {
+        co_await NextFrame{};
+        other->StartCoroutine(Named("a", 2));  // First's first routine, from Second's
+        g_trace.push_back("b@" + std::to_string(Time::frameCount()));
+    }(first));
+    env.Frames(3);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"c0@1", "a0@2", "b@2", "c1@2", "a1@3", "c2@3"}));
+    g_trace.clear();
+    env.Frames(2);  // none of them has a routine now
+    third->StartCoroutine(Named("c", 2));
+    first->StartCoroutine(Named("a", 2));
+    env.Frames(1);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"c0@6", "a0@6", "a1@7", "c1@7"}));
+}
+
 TEST_F(RoutineTest, WaitForSecondsUsesScaledTime) {
     auto* h = GameObject::Create("H")->AddComponent<Host>();
     Time::set_timeScale(0.5f);
