@@ -52,7 +52,9 @@ public:
         Add(info_.statics, name, detail::MakeStatic(std::move(f), std::move(defs)));
         return *this;
     }
-    // A Lua C function as an instance method (self at index 1) or a static one.
+    // A Lua C function as an instance method (self at index 1) or a static one. It runs inside the
+    // exception boundary of every member: a host exception it throws reaches the script as a Lua
+    // error (and the host unchanged).
     Class& Raw(std::string_view name, lua_CFunction f) { info_.rawMethods[std::string(name)] = f; return *this; }
     Class& StaticRaw(std::string_view name, lua_CFunction f) { info_.rawStatics[std::string(name)] = f; return *this; }
 

@@ -20,9 +20,16 @@ void CollectMembers(const ClassInfo* cls, std::map<std::string, MemberSet> Class
     if (cls->base) CollectMembers(cls->base, which, out);
     for (auto& [name, set] : cls->*which) out[name] = &set;
 }
-void CollectRaw(const ClassInfo* cls, std::map<std::string, lua_CFunction>& out) {
+void CollectRaw(const ClassInfo* cls, std::map<std::string, const lua_CFunction*>& out) {
     if (cls->base) CollectRaw(cls->base, out);
-    for (auto& [name, f] : cls->rawMethods) out[name] = f;
+    for (auto& [name, f] : cls->rawMethods) out[name] = &f;
+}
+
+// A raw member (a Lua C function kept in its class's description) inside the exception boundary
+// of every member.
+void PushRawFunction(lua_State* L, const lua_CFunction* f) {
+    lua_pushlightuserdata(L, const_cast<lua_CFunction*>(f));
+    lua_pushcclosure(L, CallRaw, 1);
 }
 
 // A member set as a Lua function; one with a single overload calls it directly.
@@ -55,14 +62,14 @@ void BuildInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     CollectMembers(cls, &ClassInfo::getters, getters);
     CollectMembers(cls, &ClassInfo::setters, setters);
     CollectMembers(cls, &ClassInfo::metas, metas);
-    std::map<std::string, lua_CFunction> raw;
+    std::map<std::string, const lua_CFunction*> raw;
     CollectRaw(cls, raw);
 
     lua_newtable(L);  // metatable
     int mt = lua_gettop(L);
     PushMemberTable(L, methods, true);
     for (auto& [name, f] : raw) {
-        lua_pushcfunction(L, f);
+        PushRawFunction(L, f);
         lua_setfield(L, -2, name.c_str());
     }
     PushMemberTable(L, getters, false);
@@ -120,7 +127,7 @@ void FillClassTable(lua_State* L, const ClassInfo* cls, int ct) {
         lua_setfield(L, ct, name.c_str());
     }
     for (auto& [name, f] : cls->rawStatics) {
-        lua_pushcfunction(L, f);
+        PushRawFunction(L, &f);
         lua_setfield(L, ct, name.c_str());
     }
     for (auto& [name, v] : cls->enumValues) {

@@ -36,6 +36,8 @@ std::string SafeText(lua_State* L, int idx);
 
 // Metamethods (Metamethods.cpp).
 int CallMember(lua_State* L);
+// A raw member: the Lua C function at upvalue 1 (a pointer to it), called through CallHost.
+int CallRaw(lua_State* L);
 int CallCtor(lua_State* L);
 int InstIndex(lua_State* L);
 int InstNewIndex(lua_State* L);

@@ -100,6 +100,11 @@ int BoxEq(lua_State* L) {
 
 int CallMember(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 1, lua_gettop(L)); }
 
+int CallRaw(lua_State* L) {
+    const lua_CFunction f = *static_cast<const lua_CFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
+    return CallHost(L, [&] { return f(L); });
+}
+
 int CallCtor(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 2, lua_gettop(L)); }
 
 // __index of host objects. Upvalues: methods, getters, class, and the methods and getters in one

@@ -49,6 +49,14 @@ public:
     void Fail() const { throw std::out_of_range("counter failure"); }
 };
 
+// Raw members: Lua C functions that throw a host exception or raise a Lua error.
+int RawFail(lua_State*) { throw std::out_of_range("raw failure"); }
+int RawRaise(lua_State* L) { return luaL_error(L, "raw error %d", static_cast<int>(lua_gettop(L))); }
+int RawCount(lua_State* L) {
+    lua_pushinteger(L, lua_gettop(L));
+    return 1;
+}
+
 // A class whose static member gains a second overload after the first environment is built.
 struct LateBound {
     static std::string TakeNumber(int) { return "number"; }
@@ -83,6 +91,10 @@ void BindBindingTestClasses() {
         .Method("Split", &Counter::Split)
         .Method("Rename", &Counter::Rename)
         .Method("Fail", &Counter::Fail)
+        .Raw("RawFail", &RawFail)
+        .Raw("RawCount", &RawCount)
+        .StaticRaw("RawFail", &RawFail)
+        .StaticRaw("RawRaise", &RawRaise)
         .Static("Note", &Counter::Note)
         .Static("Sum", &Counter::Sum)
         .Static("Mix", &Counter::Mix)
@@ -253,6 +265,29 @@ TEST_F(Binding, HostExceptionsComeOutUnchanged) {
     EXPECT_NE(hooked[0].find("boom"), std::string::npos);
     EXPECT_THROW(env->DoString("error()"), lua::LuaException);
     EXPECT_EQ(hooked.back(), "Unknown Lua Error");
+}
+
+// Members bound as Lua C functions have the same boundary: the host exception is the error value
+// (its text inside Lua), comes back to the host unchanged, and Lua errors they raise stay Lua errors.
+TEST_F(Binding, RawMembersHaveTheSameExceptionBoundary) {
+    env->SetGlobal("c", std::make_shared<Counter>());
+    EXPECT_THROW(env->DoString("c:RawFail()"), std::out_of_range);
+    EXPECT_THROW(env->DoString("CS.Test.Counter.RawFail()"), std::out_of_range);
+    env->DoString(R"(
+        local ok1, e1 = pcall(function() c:RawFail() end)
+        local ok2, e2 = pcall(CS.Test.Counter.RawFail)
+        local ok3, e3 = pcall(CS.Test.Counter.RawRaise, 1, 2)
+        msgs = table.concat({tostring(ok1), tostring(e1), tostring(ok2), tostring(e2), tostring(ok3), tostring(e3)}, "|")
+        n = c:RawCount(7, 8)
+    )");
+    EXPECT_EQ(env->GetGlobal<std::string>("msgs"), "false|raw failure|false|raw failure|false|raw error 2");
+    EXPECT_EQ(env->GetGlobal<int>("n"), 3);  // self and the two arguments, from index 1
+    try {
+        env->DoString("CS.Test.Counter.RawRaise()");
+        FAIL();
+    } catch (const lua::LuaException& e) {
+        EXPECT_NE(e.message().find("raw error 0"), std::string::npos) << e.message();
+    }
 }
 
 TEST_F(Binding, DelegatesAfterDisposeAreInert) {
