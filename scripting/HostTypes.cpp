@@ -35,12 +35,12 @@ std::string Join(const std::vector<TypePtr>& args) {
     return s;
 }
 
-[[noreturn]] void Arity() {
+}  // namespace
+
+void ThrowArityMismatch() {
     throw std::invalid_argument(
         "The number of generic arguments provided doesn't equal the arity of the generic type definition. (Parameter 'instantiation')");
 }
-
-}  // namespace
 
 TypePtr RuntimeType::Named(const std::string& fullName) {
     auto it = Primitives().find(fullName);
@@ -57,12 +57,12 @@ TypePtr RuntimeType::DictionaryOf(TypePtr key, TypePtr value) {
                                    {std::move(key), std::move(value)}));
 }
 TypePtr RuntimeType::Action(const std::vector<TypePtr>& args) {
-    if (args.size() > 4) Arity();
+    if (args.size() > 4) ThrowArityMismatch();
     std::string name = args.empty() ? "System.Action" : "System.Action`" + std::to_string(args.size());
     return TypePtr(new RuntimeType(Kind::Action, name, TypeCode::Object, args));
 }
 TypePtr RuntimeType::Callback(const std::vector<TypePtr>& args) {
-    if (args.size() > 3) Arity();
+    if (args.size() > 3) ThrowArityMismatch();
     std::string name = args.empty() ? "Callback" : "Callback`" + std::to_string(args.size());
     return TypePtr(new RuntimeType(Kind::Callback, name, TypeCode::Object, args));
 }

@@ -58,6 +58,9 @@ private:
 
 bool SameType(const TypePtr& a, const TypePtr& b);
 
+// The platform's argument error for a generic type given the wrong number of type arguments.
+[[noreturn]] void ThrowArityMismatch();
+
 // A loosely typed value. Objects (host objects, script tables and functions) are opaque here: the
 // binding layer keeps them in `object` and names their class in `typeName`.
 struct Boxed {

@@ -183,6 +183,8 @@ TypePtr XLuaHelper::MakeGenericDictionaryType(const TypePtr& keyType, const Type
 
 TypePtr XLuaHelper::MakeGenericActionType(const std::vector<TypePtr>& paramTypes) {
     for (auto& t : paramTypes) NotNone(t, "MakeGenericActionType");
+    // Three or more types make the four-argument action from exactly the given types.
+    if (paramTypes.size() >= 3 && paramTypes.size() != 4) hosttypes::ThrowArityMismatch();
     return RuntimeType::Action(paramTypes);
 }
 

@@ -66,7 +66,9 @@ public:
     static std::shared_ptr<HostDictionary> CreateDictionaryInstance(const hosttypes::TypePtr& keyType, const hosttypes::TypePtr& valueType);
     static hosttypes::TypePtr MakeGenericListType(const hosttypes::TypePtr& itemType);
     static hosttypes::TypePtr MakeGenericDictionaryType(const hosttypes::TypePtr& keyType, const hosttypes::TypePtr& valueType);
-    // No types: the action without arguments; one to four: the action of that many arguments.
+    // No types: the action without arguments; one or two: the action of that many arguments; three
+    // or more: the four-argument action made from them, so exactly four succeed (another count
+    // throws the platform's argument error).
     static hosttypes::TypePtr MakeGenericActionType(const std::vector<hosttypes::TypePtr>& paramTypes);
     // No types: Callback; one to three: Callback<T>, Callback<T, U>, Callback<T, U, V>.
     static hosttypes::TypePtr MakeGenericCallbackType(const std::vector<hosttypes::TypePtr>& paramTypes);
