@@ -308,6 +308,7 @@ struct TypeArg {
 };
 template <>
 struct Conv<TypeArg> {
+    static std::string TypeName() { return "System.Type"; }
     static bool Check(lua_State* L, int i) {
         if (lua_type(L, i) == LUA_TSTRING) return true;
         if (!lua_istable(L, i)) return false;

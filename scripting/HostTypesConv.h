@@ -13,6 +13,7 @@ namespace lua {
 template <>
 struct Conv<hosttypes::TypePtr> {
     using Box = std::shared_ptr<hosttypes::RuntimeType>;
+    static std::string TypeName() { return "System.Type"; }
     static bool Check(lua_State* L, int i) {
         return IsNilOrNone(L, i) || (lua_type(L, i) == LUA_TUSERDATA && Conv<Box>::Check(L, i)) || Conv<TypeArg>::Check(L, i);
     }
@@ -30,6 +31,7 @@ struct Conv<hosttypes::TypePtr> {
 
 template <>
 struct Conv<hosttypes::Boxed> {
+    static std::string TypeName() { return "System.Object"; }
     static constexpr const char* kDoc = "any";  // its name in the script reference
     static bool Check(lua_State*, int) { return true; }
     static hosttypes::Boxed Get(lua_State* L, int i) {

@@ -21,52 +21,76 @@ void BindSystemType(const char* fullName) {
     lua::Class<SystemType<N>> type{fullName};
 }
 
-// A delegate of the action or callback type made from paramTypes, bound to a method found through
-// the scripts' own member look-up: CS.<type>.<methodName> (static), or target.<methodName>
-// (instance, called with the target first). Arguments: type or target, methodName, paramTypes.
+// The host method that a delegate of CreateActionDelegate / CreateCallbackDelegate binds: looked up
+// in cls (the type given, or the target's run-time class) and its bases by name and, when
+// paramTypes is given, by exactly those parameter types. Pushes a function calling it, or raises.
+void PushBoundMethod(lua_State* L, const char* helper, const lua::detail::ClassInfo* cls, const char* name,
+                     const std::vector<TypePtr>& params, bool withTarget) {
+    using Result = lua::detail::MethodLookup::Result;
+    std::vector<std::string> names;
+    std::string list;
+    for (const TypePtr& p : params) {
+        names.push_back(p->FullName());
+        list += (list.empty() ? "" : ", ") + names.back();
+    }
+    const lua::detail::MethodLookup found = lua::detail::FindMethod(cls, name, params.empty() ? nullptr : &names);
+    std::string error;
+    if (found.result == Result::Missing) {
+        error = cls->fullName + " has no method '" + name + "'";
+    } else if (found.result == Result::NoMatch) {
+        error = "no method " + cls->fullName + "." + name + " takes exactly (" + list + ")";
+    } else if (found.result == Result::Ambiguous) {
+        error = "more than one method " + cls->fullName + "." + name + " fits: give its parameter types";
+    } else if (!found.overload->ParameterTypes().empty() && params.empty()) {
+        error = cls->fullName + "." + name + " takes parameters, the delegate none";
+    } else if (found.overload->TakesSelf() && !withTarget) {
+        error = "Delegate to an instance method cannot have null 'this'.";
+    } else if (!found.overload->TakesSelf() && withTarget) {
+        error = cls->fullName + "." + name + " is a static method: bind it with its type, not a target";
+    }
+    if (!error.empty()) luaL_error(L, "%s: %s", helper, error.c_str());
+    lua::detail::PushOverload(L, found.set, found.overload);
+}
+
+// A delegate of the action or callback type made from paramTypes (MakeGenericActionType's or
+// MakeGenericCallbackType's rule), bound to a host method: a static one of a type, or an instance
+// method of a target (called with the target first). A script table as the target binds its
+// function of that name. Arguments: type or target, methodName, paramTypes.
 int CreateMethodDelegate(lua_State* L, bool callback) {
     lua::StackGuard guard(L);
+    const char* helper = callback ? "CreateCallbackDelegate" : "CreateActionDelegate";
     std::shared_ptr<HostDelegate> made;
     {
         const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
-        if (!name) luaL_error(L, "%s: the method name must be a text", callback ? "CreateCallbackDelegate" : "CreateActionDelegate");
+        if (!name) luaL_error(L, "%s: the method name must be a text", helper);
         if (!lua::Conv<std::vector<TypePtr>>::Check(L, 3)) luaL_error(L, "invalid arguments to XLuaHelper: paramTypes must be a list of types");
         std::vector<TypePtr> params = lua::Conv<std::vector<TypePtr>>::Get(L, 3);
-        TypePtr type;
-        std::string error;
-        try {
-            for (auto& p : params) if (!p) throw std::invalid_argument("a parameter type is none");
-            type = callback ? RuntimeType::Callback(params) : RuntimeType::Action(params);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-        if (!error.empty()) luaL_error(L, "%s", error.c_str());
-
-        bool isStatic = lua_type(L, 1) != LUA_TUSERDATA && lua::Conv<lua::TypeArg>::Check(L, 1);
+        for (auto& p : params)
+            if (!p) luaL_error(L, "%s: a parameter type is none", helper);
+        const bool isStatic = lua_type(L, 1) != LUA_TUSERDATA && lua::Conv<lua::TypeArg>::Check(L, 1);
         lua::Ref target;
         if (isStatic) {
             lua::TypeArg t = lua::Conv<lua::TypeArg>::Get(L, 1);
             if (!t.cls) luaL_error(L, "no host type named '%s'", t.name.c_str());
-            lua_getglobal(L, "CS");
-            std::string path = t.cls->fullName;
-            for (size_t start = 0;;) {
-                size_t dot = path.find('.', start);
-                std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-                lua_getfield(L, -1, part.c_str());
-                lua_remove(L, -2);
-                if (dot == std::string::npos) break;
-                start = dot + 1;
-            }
-            lua_getfield(L, -1, name);  // a missing member raises the class's own error
-            lua_remove(L, -2);
-        } else {
-            if (lua::IsNilOrNone(L, 1)) luaL_error(L, "Delegate to an instance method cannot have null 'this'.");
+            PushBoundMethod(L, helper, t.cls, name, params, false);
+        } else if (lua::IsNilOrNone(L, 1)) {
+            luaL_error(L, "Delegate to an instance method cannot have null 'this'.");
+        } else if (lua::detail::ObjectBox* box = lua::detail::ToBox(L, 1)) {
+            if (box->isNull()) luaL_error(L, "%s: the target is destroyed", helper);
+            target = lua::Ref(L, 1);
+            PushBoundMethod(L, helper, box->cls, name, params, true);
+        } else if (lua_istable(L, 1)) {
             target = lua::Ref(L, 1);
             lua_getfield(L, 1, name);
+            if (!lua_isfunction(L, -1)) luaL_error(L, "%s: the table has no function '%s'", helper, name);
+        } else {
+            luaL_error(L, "%s: the target must be a host object or a table, not a %s", helper, luaL_typename(L, 1));
         }
-        if (!lua_isfunction(L, -1)) luaL_error(L, "Cannot bind to the target method '%s': it is not a method", name);
         auto fn = std::make_shared<lua::Function>(L, -1);
         lua_pop(L, 1);
+        // The method first, then the delegate type: a wrong count of types throws the platform's
+        // argument error, which reaches the script as it is.
+        TypePtr type = callback ? XLuaHelper::MakeGenericCallbackType(params) : XLuaHelper::MakeGenericActionType(params);
 
         HostDelegate::Invocation inv;
         inv.identity = fn->identity();

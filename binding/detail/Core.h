@@ -134,6 +134,11 @@ struct Invoker {
     lua_CFunction direct = nullptr;
     // Why the arguments do not fit ("argument #2: ..."), or empty when they do.
     virtual std::string Mismatch(lua_State* L, int first, int nargs) const { return {}; }
+    // The platform names of the parameters' types in order, self not included ("System.Int32",
+    // "Engine.GameObject"; empty for a type without one), and whether it takes its object first:
+    // what a look-up of a method by its exact parameter types compares.
+    virtual std::vector<std::string> ParameterTypes() const { return {}; }
+    virtual bool TakesSelf() const { return false; }
     // The parameters and results as scripts see them, for the generated script reference:
     // "(string, integer = 5, boolean?): CS.Ns.Class". Empty when unknown.
     virtual std::string Signature() const { return {}; }
@@ -171,6 +176,21 @@ struct ClassInfo {
 };
 
 ClassInfo& DeclareClass(std::type_index type, std::string_view fullName);
+
+// One bound method of cls or its bases, static or instance, by name and, when types is given, by
+// exactly those parameter types (platform names, as Invoker::ParameterTypes). Missing: no method
+// of that name; NoMatch: none of those parameter types (or only a raw one, whose types are not
+// known); Ambiguous: more than one fits.
+struct MethodLookup {
+    enum class Result { Found, Missing, NoMatch, Ambiguous };
+    Result result = Result::Missing;
+    const MemberSet* set = nullptr;
+    const Invoker* overload = nullptr;
+};
+MethodLookup FindMethod(const ClassInfo* cls, std::string_view name, const std::vector<std::string>* types);
+// Pushes a function calling exactly that overload of set, with the arguments from index 1 (the
+// object first for an instance method).
+void PushOverload(lua_State* L, const MemberSet* set, const Invoker* overload);
 
 // Cast of a box to a class pointer: walks the box's class chain up to target. Null when the box's
 // class does not reach target or the box is a destroyed engine object.

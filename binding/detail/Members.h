@@ -77,6 +77,63 @@ struct Param {
 template <class P>
 inline constexpr bool kParamIsRest = IsRest<Bare<P>>::value;
 
+// ---------- platform names of parameter types ----------
+template <class T> struct IsHandleOrShared : std::false_type {};
+template <class T> struct IsHandleOrShared<engine::Handle<T>> : std::true_type { using Of = T; };
+template <class T> struct IsHandleOrShared<std::shared_ptr<T>> : std::true_type { using Of = T; };
+
+template <class T>
+std::string BoundClassName() {
+    const ClassInfo* c = ClassOf<std::remove_cv_t<T>>();
+    return c ? c->fullName : std::string();
+}
+
+// The platform's name of the type a parameter of C-type T stands for; empty when it has none (a
+// delegate, a map), so that no look-up by types finds it.
+template <class T>
+std::string PlatformTypeName() {
+    if constexpr (requires { Conv<T>::TypeName(); }) {
+        return Conv<T>::TypeName();
+    } else if constexpr (IsRest<T>::value || (IsVector<T>::value && !std::is_same_v<T, std::vector<uint8_t>>)) {
+        std::string item = PlatformTypeName<typename T::value_type>();
+        return item.empty() ? item : item + "[]";
+    } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
+        return "System.Byte[]";
+    } else if constexpr (IsOptional<T>::value) {
+        return PlatformTypeName<typename T::value_type>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return "System.Boolean";
+    } else if constexpr (std::is_same_v<T, char16_t>) {
+        return "System.Char";
+    } else if constexpr (std::is_integral_v<T>) {
+        constexpr const char* kSigned[] = {"System.SByte", "System.Int16", "System.Int32", "System.Int64"};
+        constexpr const char* kUnsigned[] = {"System.Byte", "System.UInt16", "System.UInt32", "System.UInt64"};
+        constexpr int k = sizeof(T) == 1 ? 0 : sizeof(T) == 2 ? 1 : sizeof(T) == 4 ? 2 : 3;
+        return std::is_signed_v<T> ? kSigned[k] : kUnsigned[k];
+    } else if constexpr (std::is_same_v<T, float>) {
+        return "System.Single";
+    } else if constexpr (std::is_same_v<T, double>) {
+        return "System.Double";
+    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
+                         std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+        return "System.String";
+    } else if constexpr (std::is_same_v<T, FormatArg> || std::is_same_v<T, Ref>) {
+        return "System.Object";
+    } else if constexpr (std::is_same_v<T, Table>) {
+        return "LuaTable";
+    } else if constexpr (std::is_same_v<T, Function>) {
+        return "LuaFunction";
+    } else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) {
+        return BoundClassName<std::remove_pointer_t<T>>();
+    } else if constexpr (IsHandleOrShared<T>::value) {
+        return BoundClassName<typename IsHandleOrShared<T>::Of>();
+    } else if constexpr (std::is_enum_v<T> || (std::is_class_v<T> && !IsStringMap<T>::value)) {
+        return BoundClassName<T>();
+    } else {
+        return std::string();
+    }
+}
+
 // Self of an instance member: the host pointer of argument `first`.
 template <class S>
 int GetSelf(lua_State* L, int first, S*& self) {
@@ -277,6 +334,11 @@ struct Overload final : Invoker {
             ...);
         return n;
     }
+
+    std::vector<std::string> ParameterTypes() const override {
+        return {PlatformTypeName<std::conditional_t<kParamIsRest<Ps>, Bare<Ps>, typename Param<Ps>::C>>()...};
+    }
+    bool TakesSelf() const override { return kHasSelf; }
 
     int Invoke(lua_State* L, int first, int nargs) const override { return InvokeHere(L, first, nargs); }
     // Invoke's body, inlined where the overload is known (DispatchAlone).

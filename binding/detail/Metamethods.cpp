@@ -100,6 +100,57 @@ int BoxEq(lua_State* L) {
 
 int CallMember(lua_State* L) { return Dispatch(L, MemberAt(L, lua_upvalueindex(1)), 1, lua_gettop(L)); }
 
+namespace {
+// One overload of a member set (upvalues 1 and 2), arguments from index 1.
+int CallOverload(lua_State* L) {
+    const auto* m = static_cast<const MemberSet*>(lua_touserdata(L, lua_upvalueindex(1)));
+    const auto* o = static_cast<const Invoker*>(lua_touserdata(L, lua_upvalueindex(2)));
+    const int top = lua_gettop(L);
+    StackGuard guard(L, StackGuard::Top{top});
+    const int rc = o->Invoke(L, 1, top);
+    if (rc < 0) RaiseCallFailure(L, *m, rc, 1, top);
+    return guard.Results(rc);
+}
+}  // namespace
+
+void PushOverload(lua_State* L, const MemberSet* set, const Invoker* overload) {
+    lua_pushlightuserdata(L, const_cast<MemberSet*>(set));
+    lua_pushlightuserdata(L, const_cast<Invoker*>(overload));
+    lua_pushcclosure(L, CallOverload, 2);
+}
+
+MethodLookup FindMethod(const ClassInfo* cls, std::string_view name, const std::vector<std::string>* types) {
+    // The nearest class of the chain that has the name decides, as in the class tables.
+    const MemberSet* sets[2] = {nullptr, nullptr};  // static, instance
+    bool raw = false;
+    const std::string key(name);
+    for (const ClassInfo* c = cls; c; c = c->base) {
+        if (!sets[0]) if (auto it = c->statics.find(key); it != c->statics.end()) sets[0] = &it->second;
+        if (!sets[1]) if (auto it = c->methods.find(key); it != c->methods.end()) sets[1] = &it->second;
+        raw = raw || c->rawStatics.count(key) || c->rawMethods.count(key);
+    }
+    MethodLookup found;
+    int candidates = 0, fits = 0;
+    for (const MemberSet* set : sets) {
+        if (!set) continue;
+        for (const auto& o : set->overloads) {
+            ++candidates;
+            if (types && o->ParameterTypes() != *types) continue;
+            if (fits++ == 0) {
+                found.set = set;
+                found.overload = o.get();
+            }
+        }
+    }
+    using R = MethodLookup::Result;
+    if (candidates == 0 && !raw) found.result = R::Missing;
+    else if (fits == 0) found.result = R::NoMatch;
+    else if (fits > 1 || (!types && raw)) found.result = R::Ambiguous;
+    else found.result = R::Found;
+    if (found.result != R::Found) found.set = nullptr, found.overload = nullptr;
+    return found;
+}
+
 int CallRaw(lua_State* L) {
     const lua_CFunction f = *static_cast<const lua_CFunction*>(lua_touserdata(L, lua_upvalueindex(1)));
     return CallHost(L, [&] { return f(L); });

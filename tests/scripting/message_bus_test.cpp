@@ -11,6 +11,41 @@ using namespace scripttest;
 
 namespace {
 
+// Host methods for the delegate helpers: overloads told apart only by their parameter types,
+// static and instance, and one inherited.
+struct Target {
+    static inline std::vector<std::string> calls;
+    static void Note(int n) { calls.push_back("int " + std::to_string(n)); }
+    static void Note(const std::string& s) { calls.push_back("text " + s); }
+    static void Sum(int a, float b) { calls.push_back("sum " + FormatArg(a + b).ToString()); }
+    static void Zero() { calls.push_back("zero"); }
+    static void Three(int, int, int) {}
+    void Hit(float dmg) { calls.push_back(name + " hit " + FormatArg(dmg).ToString()); }
+    void Hit(const std::string& why) { calls.push_back(name + " hit by " + why); }
+    std::string name = "target";
+};
+struct Champion : Target {};
+
+}  // namespace
+
+void BindDelegateTestClasses();
+[[maybe_unused]] const bool kDelegateTestRegistered = lua::Registry::AddRegistrar(&BindDelegateTestClasses);
+void BindDelegateTestClasses() {
+    lua::Class<Target>("Test.Target")
+        .Ctor<>()
+        .Static("Note", static_cast<void (*)(int)>(&Target::Note))
+        .Static("Note", static_cast<void (*)(const std::string&)>(&Target::Note))
+        .Static("Sum", &Target::Sum)
+        .Static("Zero", &Target::Zero)
+        .Static("Three", &Target::Three)
+        .Method("Hit", static_cast<void (Target::*)(float)>(&Target::Hit))
+        .Method("Hit", static_cast<void (Target::*)(const std::string&)>(&Target::Hit))
+        .Field("name", &Target::name);
+    lua::Class<Champion>("Test.Champion").Base<Target>().Ctor<>();
+}
+
+namespace {
+
 class MessageBusTest : public ScriptWorld {
 protected:
     void SetUp() override {
@@ -33,16 +68,18 @@ protected:
 TEST_F(MessageBusTest, DelegateTypesByParameterCount) {
     Run(R"(
         local a, c = Helper.MakeGenericActionType, Helper.MakeGenericCallbackType
-        note(a(nil).Name, a({}).Name, a({Int}).Name, a({Int, Str}).Name, a({Int, Str, Single}).Name, a({Int, Str, Single, Int}).Name)
+        note(a(nil).Name, a({}).Name, a({Int}).Name, a({Int, Str}).Name, a({Int, Str, Single, Int}).Name)
         note(c(nil).Name, c({Int}).Name, c({Int, Str}).Name, c({Int, Str, Single}).FullName)
-        note(fails(function() a({Int, Int, Int, Int, Int}) end):find("arity") ~= nil,
+        -- three or more types make the four-argument action: exactly four succeed
+        note(fails(function() a({Int, Str, Single}) end):find("arity") ~= nil,
+             fails(function() a({Int, Int, Int, Int, Int}) end):find("arity") ~= nil,
              fails(function() c({Int, Int, Int, Int}) end):find("arity") ~= nil)
         note(Helper.MakeGenericListType(Int).FullName, Helper.MakeGenericDictionaryType(Str, "Int32").Name)
         note(a({Int, Str}) == a({Int, Str}), a({Int}).IsGenericType, a({}).IsGenericType)
     )");
-    EXPECT_EQ(Take(), (Strings{"Action Action Action`1 Action`2 Action`3 Action`4",
+    EXPECT_EQ(Take(), (Strings{"Action Action Action`1 Action`2 Action`4",
                                "Callback Callback`1 Callback`2 Callback`3[System.Int32,System.String,System.Single]",
-                               "true true", "System.Collections.Generic.List`1[System.Int32] Dictionary`2", "true true false"}));
+                               "true true true", "System.Collections.Generic.List`1[System.Int32] Dictionary`2", "true true false"}));
 }
 
 TEST_F(MessageBusTest, ContainersConvertTheirElements) {
@@ -146,7 +183,7 @@ TEST_F(MessageBusTest, TheHostBroadcastsAndCallsDelegatesMadeByTheHelpers) {
         enemy = {name = "orc"}
         function enemy:OnHit(dmg) note(self.name, "takes", dmg) end
         onHit = Helper.CreateActionDelegate(enemy, "OnHit", {Single})
-        logIt = Helper.CreateCallbackDelegate(typeof(CS.Logger), "Log", {Str})
+        logIt = Helper.CreateCallbackDelegate(typeof(CS.Logger), "Log", {typeof(CS.System.Object)})
         note(fails(function() Helper.CreateActionDelegate(typeof(CS.Logger), "NoSuchMethod", {}) end):find("NoSuchMethod") ~= nil)
         note(fails(function() Helper.CreateActionDelegate(nil, "OnHit", {}) end):find("Delegate to an instance method cannot have null 'this'.", 1, true) ~= nil)
     )");
@@ -160,6 +197,60 @@ TEST_F(MessageBusTest, TheHostBroadcastsAndCallsDelegatesMadeByTheHelpers) {
     env->GetGlobal<std::shared_ptr<HostDelegate>>("logIt")->DynamicInvoke({Boxed::Str("from a delegate")});
     EXPECT_EQ(Take(), (Strings{"true", "true", "hit hero 2.0", "orc takes 1.5"}));
     EXPECT_TRUE(logs.contains("from a delegate"));
+}
+
+// A method is found by its name and exactly the given parameter types, static through a type and
+// instance through a target (inherited ones too); anything that does not fit raises at creation.
+TEST_F(MessageBusTest, DelegatesBindTheMethodOfExactlyTheGivenParameterTypes) {
+    Target::calls.clear();
+    Run(R"(
+        local T = typeof(CS.Test.Target)
+        noteInt = Helper.CreateActionDelegate(T, "Note", {Int})
+        noteText = Helper.CreateCallbackDelegate(T, "Note", {Str})
+        sum = Helper.CreateActionDelegate(T, "Sum", {Int, Single})
+        zero = Helper.CreateActionDelegate(T, "Zero", nil)
+        local champion = CS.Test.Champion()
+        champion.name = "champion"
+        hitFloat = Helper.CreateActionDelegate(champion, "Hit", {Single})
+        hitText = Helper.CreateCallbackDelegate(champion, "Hit", {Str})
+        local function why(f) local ok, err = pcall(f) return ok and "made" or tostring(err) end
+        note(why(function() Helper.CreateActionDelegate(T, "Note", {Single}) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Sum", {Single, Int}) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Missing", {Int}) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Note", {}) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Sum", nil) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Hit", {Single}) end))
+        note(why(function() Helper.CreateActionDelegate(champion, "Note", {Int}) end))
+        note(why(function() Helper.CreateActionDelegate(T, "Three", {Int, Int, Int}) end))  -- no three-argument action
+    )");
+    Strings refused = Take();
+    const char* kExpected[] = {
+        "no method Test.Target.Note takes exactly (System.Single)",
+        "no method Test.Target.Sum takes exactly (System.Single, System.Int32)",
+        "Test.Target has no method 'Missing'",
+        "more than one method Test.Target.Note fits",
+        "Test.Target.Sum takes parameters, the delegate none",
+        "Delegate to an instance method cannot have null 'this'.",
+        "Test.Champion.Note is a static method",  // the target's run-time class, the method inherited
+        "arity of the generic type definition",
+    };
+    ASSERT_EQ(refused.size(), std::size(kExpected));
+    for (size_t i = 0; i < refused.size(); ++i) EXPECT_NE(refused[i].find(kExpected[i]), std::string::npos) << refused[i];
+
+    using hosttypes::Boxed;
+    auto get = [&](const char* name) {
+        auto d = env->GetGlobal<std::shared_ptr<HostDelegate>>(name);
+        EXPECT_TRUE(d) << name;
+        return d;
+    };
+    get("noteInt")->DynamicInvoke({Boxed::Int(5)});
+    get("noteText")->DynamicInvoke({Boxed::Str("x")});
+    get("sum")->DynamicInvoke({Boxed::Int(2), Boxed::Num(0.5, "System.Single")});
+    get("zero")->DynamicInvoke({});
+    get("hitFloat")->DynamicInvoke({Boxed::Num(1.5, "System.Single")});
+    get("hitText")->DynamicInvoke({Boxed::Str("arrow")});
+    EXPECT_EQ(Target::calls, (Strings{"int 5", "text x", "sum 2.5", "zero", "champion hit 1.5", "champion hit by arrow"}));
+    EXPECT_EQ(get("hitText")->type()->FullName(), "Callback`1[System.String]");
 }
 
 }  // namespace
