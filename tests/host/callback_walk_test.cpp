@@ -58,6 +58,15 @@ function Havoc(...)
   end
   -- What it replaces may be gone already (destroyed above): the script's own error, not the host's.
   if (mode == 'lists' or mode == 'all') and replace then pcall(replace) end
+  -- Everything there is: every root object of the scene and the persistent ones (the services).
+  if mode == 'everything' then
+    if replace then pcall(replace) end
+    kill(comp); kill(obj); kill(sender)
+    for _, root in ipairs(CS.Engine.SceneManagement.SceneManager.GetActiveScene():GetRootGameObjects()) do kill(root) end
+    for _, name in ipairs({'Boot', 'Localization', 'Loom', 'MessengerHelper', 'AndroidCallbackPanel', 'EventSystem', 'UI'}) do
+      kill(CS.Engine.GameObject.Find(name))
+    end
+  end
   return answer
 end
 -- A script table whose every function is Havoc.
@@ -77,7 +86,7 @@ struct Site {
     const char* ui = nullptr;           // objects of the canvas (JSON) instead of the default ones
 };
 
-const char* const kModes[] = {"component", "object", "sender", "lists", "all"};
+const char* const kModes[] = {"component", "object", "sender", "lists", "all", "everything"};
 
 class World : public ScriptWorld, public ::testing::WithParamInterface<std::tuple<int, int>> {
 public:
@@ -188,14 +197,11 @@ const Site kSites[] = {
      R"(obj = CS.Engine.GameObject.Find('Target')
         comp = obj:GetComponent(typeof(CS.LuaBehaviour)); sender = CS.Engine.GameObject.Find('Parent')
         replace = function() comp.luaObj = {} end)",
-     [](World& w) {
-         w.ForgetCalls();  // the wake's calls do not count
-         w.Drag(500, 500, 560, 500);
-     },
+     [](World& w) { w.Drag(500, 500, 560, 500); },
      R"({"name": "Parent", "transform": {"sizeDelta": [600, 600]}, "components": [{"type": "RectTransform"}, {"type": "Image"}],
          "children": [{"name": "Target", "transform": {"sizeDelta": [200, 200]},
                        "components": [{"type": "RectTransform"}, {"type": "Image"},
-                                      {"type": "LuaBehaviour", "fields": {"m_kLuaFileName": "Walk.All"}}]}]})"},
+                                      {"type": "LuaBehaviour", "fields": {"m_kLuaFileName": "Walk.Pointer"}}]}]})"},
 
     // ---- ScriptBehaviour relays ----
     {"application relay",
@@ -319,8 +325,9 @@ const Site kSites[] = {
         comp:YieldAndCallback(nil, Havoc)
         comp:YieldAndCallback(CS.Engine.WaitForEndOfFrame(), Havoc)
         comp:YieldAndCallback(nil, Havoc)
+        comp:YieldAndCallback(CS.Engine.WaitForSeconds(0.02), Havoc)
         sender = comp)",
-     [](World& w) { w.Frames(3); }},
+     [](World& w) { w.Frames(5); }},
     {"Loom queue",
      R"(obj = CS.Engine.GameObject.Find('Loom')
         CS.Loom.QueueOnMainThread(Havoc)
@@ -538,6 +545,13 @@ const Site kSites[] = {
          platform::PurchasingLibrary::DeliverPurchase("io.quillmoor.glyphswap.basic.app.100");
          platform::PurchasingLibrary::Drain();
          w.PumpUntilHits("", 3, 1000);
+         platform::PurchaseAnswer refused;
+         refused.success = false;
+         refused.message = "no";
+         platform::PurchasingLibrary::SetPurchaseAnswer("io.quillmoor.glyphswap.basic.app.001", refused);
+         w.Run("local iap = CS.IAPManager.Instance if not iap:IsNull() then iap:Purchase('io.quillmoor.glyphswap.basic.app.001') pcall(iap.Restoration, iap) end");
+         platform::PurchasingLibrary::Drain();
+         w.PumpUntilHits("", 5, 1000);
          platform::PurchasingLibrary::Drain();
      }},
 
@@ -570,9 +584,11 @@ const Site kSites[] = {
     {"drag relay",
      R"(obj = CS.Engine.GameObject.Find('Target')
         comp = obj:AddComponent(typeof(CS.Dragable))
-        comp.onDragBegin = Havoc
+        for _, n in ipairs({'onDragBegin', 'onDragging', 'onDragEnd', 'onTouchBegin', 'onTouchEnd'}) do comp[n] = Havoc end
         sender = CS.Engine.GameObject.Find('Parent')
-        replace = function() comp.onDragBegin = nil end)",
+        replace = function()
+          for _, n in ipairs({'onDragBegin', 'onDragging', 'onDragEnd', 'onTouchBegin', 'onTouchEnd'}) do comp[n] = nil end
+        end)",
      [](World& w) { w.Drag(500, 500, 600, 500); }},
 
     // ---- engine UI events a script listens to ----
@@ -693,10 +709,7 @@ const Site kSites[] = {
         up.OnGetUppdateInfo = Havoc
         replace = function() up.OnGetUppdateInfo = function() end end)",
      [](World& w) {
-         for (int i = 0; i < 20 && w.Hits() == 0; ++i) {
-             w.Frames(1);
-             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-         }
+         w.PumpUntilHits("", 1);  // the service checks once when it starts, from the store's thread
          w.Run("local up = CS.UpdateMono.Instance if up and not up:IsNull() then up:StartFlexibleUpdate() up:StartImmediateUpdate() end");
          w.Frames(5);
      }},
@@ -739,6 +752,92 @@ const Site kSites[] = {
         ads.OnGoogleMobileInited = Havoc
         replace = function() ads.OnGoogleMobileInited = function() end end)",
      [](World& w) { w.PumpUntilHits("", 1, 3000); }},
+
+    {"control value events",
+     R"(obj = CS.Engine.GameObject('Controls')
+        local function control(t) local c = CS.Engine.GameObject(t):AddComponent(typeof(CS.Engine.UI[t])); c.transform:SetParent(obj.transform); return c end
+        local slider, bar, input, drop = control('Slider'), control('Scrollbar'), control('InputField'), control('Dropdown')
+        comp = slider
+        sender = input.gameObject
+        for _, e in ipairs({slider.onValueChanged, bar.onValueChanged, input.onValueChanged, input.onEndEdit, drop.onValueChanged}) do
+          e:AddListener(Havoc); e:AddListener(function(...) Havoc(...) end)
+        end
+        replace = function() slider.onValueChanged:RemoveAllListeners(); input.onValueChanged:RemoveAllListeners() end
+        controls = {slider = slider, bar = bar, input = input, drop = drop})",
+     [](World& w) {
+         w.Run("for _, c in pairs(controls) do if not c:IsNull() then pcall(function() c.value = 0.5 end) end end");
+         w.Run("if not controls.input:IsNull() then controls.input.text = 'abc' end");
+         w.Run("local d = controls.drop if not d:IsNull() then d.options = {CS.Engine.UI.Dropdown.OptionData('a'), CS.Engine.UI.Dropdown.OptionData('b')} d.value = 1 end");
+         w.Frames(1);
+     }},
+    {"scroll view events",
+     R"(obj = CS.Engine.GameObject.Find('Scroll')
+        comp = obj:GetComponent(typeof(CS.Engine.UI.ScrollRect))
+        sender = CS.Engine.GameObject.Find('Scroll/List')
+        comp.onValueChanged:AddListener(Havoc)
+        comp.onValueChanged:AddListener(Havoc)
+        replace = function() comp.onValueChanged:RemoveAllListeners() end)",
+     [](World& w) {
+         w.Drag(500, 500, 300, 500);
+         w.Run("if not comp:IsNull() then comp.horizontalNormalizedPosition = 0.5 end");
+         w.Frames(2);
+     },
+     R"({"name": "Scroll", "transform": {"sizeDelta": [500, 300]}, "components": [
+            {"type": "RectTransform"}, {"type": "Image"},
+            {"type": "ScrollRect", "fields": {"content": {"ref": "Scroll/List"}, "horizontal": true, "vertical": false}}],
+          "children": [{"name": "List", "transform": {"sizeDelta": [2000, 300]}, "components": [{"type": "RectTransform"}]}]})"},
+    {"ad show failure",
+     R"(sender = CS.Interstitial('inter', 'walk-show')
+        sender.autoReload = false
+        sender.OnAdFullScreenContentFailed = sender.OnAdFullScreenContentFailed + Havoc
+        sender.OnAdFullScreenContentFailed = sender.OnAdFullScreenContentFailed + function(e) Havoc(e) end
+        killSender = function() sender = nil; collectgarbage(); collectgarbage() end
+        replace = function() if sender then sender.OnAdFullScreenContentFailed = nil end end
+        sender:requestAD())",
+     [](World& w) {
+         platform::ads::MobileAds::SetShowFails(true);
+         w.PumpUntilHits("if sender and sender.IsReady then sender:playAD() end", 1);
+     }},
+    {"notice dialog buttons",
+     R"(local root = CS.Engine.GameObject('Notice')
+        local function child(p, n) local g = CS.Engine.GameObject(n); g.transform:SetParent(p.transform); return g end
+        local bg = child(child(root, 'BgRoot'), 'BgParent')
+        child(bg, 'WinTitle'):AddComponent(typeof(CS.Engine.UI.Text))
+        local content = child(root, 'ContentRoot')
+        child(content, 'NoticeInfo'):AddComponent(typeof(CS.Engine.UI.Text))
+        for _, n in ipairs({'ButtonOne', 'ButtonTwo', 'ButtonThree'}) do
+          local b = child(child(content, n), 'Button')
+          b:AddComponent(typeof(CS.Engine.UI.Button))
+          child(b, 'text'):AddComponent(typeof(CS.Engine.UI.Text))
+        end
+        CS.UINoticeTip.Instance.UIGameObject = root
+        CS.UINoticeTip.Instance:ShowTwoButtonTip('t', 'c', 'a', 'b', Havoc, Havoc)
+        obj = root
+        comp = CS.Engine.GameObject.Find('ButtonOne'):GetComponentInChildren(typeof(CS.Engine.UI.Button))
+        sender = CS.UINoticeTip.Instance.gameObject
+        replace = function() CS.UINoticeTip.Instance:HideTip(); CS.UINoticeTip.Instance:ShowOneButtonTip('x', 'y', 'z', nil) end)",
+     [](World& w) {
+         for (const char* n : {"ButtonOne", "ButtonThree", "ButtonOne"})
+             if (GameObject* g = GameObject::Find(n))
+                 if (auto* b = g->GetComponentInChildren<Button>()) b->onClick().Invoke();
+         w.Frames(1);
+     }},
+    {"socket failures",
+     R"(sender = CS.Networks.KcpNetwork()
+        sender.OnException = Havoc
+        sender.OnConnect = Havoc
+        tcp = CS.Networks.TcpNetwork()
+        tcp.OnConnect = Havoc
+        tcp.OnClosed = Havoc
+        killSender = function() if sender then sender:Close() end sender = nil; if tcp then tcp:Dispose() end tcp = nil; collectgarbage() end
+        replace = function() if sender then sender.OnException = nil end if tcp then tcp.OnConnect = nil end end)",
+     [](World& w) {
+         const std::string closed = std::to_string(net_test::ClosedPort(SOCK_DGRAM));
+         const std::string closedTcp = std::to_string(net_test::ClosedPort());
+         w.Run("sender:SetHostPort('127.0.0.1', " + closed + ") sender:Connect() sender:SendMessage(1, 2, 'x')"
+               " tcp:SetHostPort('127.0.0.1', " + closedTcp + ") tcp:Connect()");
+         w.PumpUntilHits("if sender then sender:UpdateNetwork() end if tcp then tcp:UpdateNetwork() end", 2, 3000);
+     }},
 };
 
 using CallbackWalk = World;
@@ -747,6 +846,7 @@ TEST_P(CallbackWalk, TheHostCarriesOn) {
     const Site& site = kSites[std::get<0>(GetParam())];
     const char* mode = kModes[std::get<1>(GetParam())];
     World& w = *this;
+    modules["Walk.Pointer"] = HavocClass("'OnDrag', 'OnPointerDown', 'OnPointerUp'");
     modules["Walk.All"] = HavocClass("'Awake', 'OnEnable', 'Start', 'Update', 'OnDisable', 'OnDestroy', 'OnDrag', 'OnPointerDown', 'OnPointerUp'");
     w.Run(kHavoc);
     w.Run(std::string("mode = '") + mode + "'");
@@ -772,7 +872,7 @@ std::string SiteName(const ::testing::TestParamInfo<std::tuple<int, int>>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CallbackWalk,
-                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kSites))), ::testing::Range(0, 5)),
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kSites))), ::testing::Range(0, static_cast<int>(std::size(kModes)))),
                          SiteName);
 
 }  // namespace
