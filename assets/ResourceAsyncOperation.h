@@ -26,8 +26,6 @@ class ResourceAsyncOperation {
 public:
     virtual ~ResourceAsyncOperation() = default;
 
-    // The waitable step: true while the operation is not finished.
-    bool MoveNext() { return !IsDone(); }
     void Reset() {}
     // A wait for the engine's routines: resumes in the first frame in which the operation is done.
     engine::WaitUntil Wait() {
@@ -80,7 +78,6 @@ public:
         pool.push_back(t);
     }
     size_t pooledCount() const { return pool.size(); }
-    int sequenceNumber() const { return sequence; }
 
 private:
     std::deque<T*> pool;

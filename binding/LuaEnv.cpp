@@ -143,15 +143,6 @@ int Env::GlobalType(const char* name) {
     return t;
 }
 
-Table Env::Globals() {
-    if (!alive()) return Table();
-    StackGuard guard(core_->L);
-    lua_pushglobaltable(core_->L);
-    Table t(core_->L, -1);
-    lua_pop(core_->L, 1);
-    return t;
-}
-
 Table Env::NewTable() {
     if (!alive()) return Table();
     StackGuard guard(core_->L);

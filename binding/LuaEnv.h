@@ -63,15 +63,11 @@ public:
         core->ProtectedSet();
     }
     int GlobalType(const char* name);
-    Table Globals();
     Table NewTable();
 
     // Loaders run, in the order added, after the native openers and before package.preload; Lua's
     // file and C searchers are not used.
     void AddLoader(Loader loader);
-    // Which chunks the loaders' bytes may be: "t" source text only, "bt" also precompiled
-    // (default). Precompiled chunks are only safe from a trusted, verified source.
-    void SetLoaderChunkMode(const char* mode) { if (core_) core_->chunkMode = mode; }
     // A native module opener under the name a script requires.
     void AddBuildin(const std::string& name, lua_CFunction opener);
     // The host's steps of the error conversion: called with the error text of every Lua error

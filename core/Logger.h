@@ -40,10 +40,6 @@ public:
     // Convenience for host code: Logger::Logf("a {0} b", x, y).
     template <class... A>
     static void Logf(std::string_view s, const A&... a) { Log(s, {FormatArg(a)...}); }
-    template <class... A>
-    static void LogWarningf(std::string_view s, const A&... a) { LogWarning(s, {FormatArg(a)...}); }
-    template <class... A>
-    static void LogErrorf(std::string_view s, const A&... a) { LogError(s, {FormatArg(a)...}); }
 
     // Where error texts go as crash reports (any thread; a throwing sink is ignored). The analytics
     // service installs it when the host starts; without one, reports go nowhere.

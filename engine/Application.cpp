@@ -283,7 +283,6 @@ void Application::SetSystemLanguage(std::string lang) {
 int Screen::width() { return g_screen.width; }
 int Screen::height() { return g_screen.height; }
 float Screen::dpi() { return g_screen.dpi; }
-void Screen::set_dpi(float d) { g_screen.dpi = d; }
 void Screen::SetSize(int w, int h) {
     g_screen.width = w;
     g_screen.height = h;

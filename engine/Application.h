@@ -13,7 +13,6 @@ public:
     static float unscaledDeltaTime();
     static float time();          // scaled seconds since start of the run
     static float unscaledTime();
-    static double timeAsDouble();
     static float timeScale();
     static void set_timeScale(float s);
     static float fixedDeltaTime();
@@ -70,7 +69,6 @@ public:
     static void SetResolution(int w, int h, bool fullscreen);
     static int resolutionWidth();
     static int resolutionHeight();
-    static void set_dpi(float d);
 };
 
 struct DeviceInfo {

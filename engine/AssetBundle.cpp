@@ -359,11 +359,6 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     return out;
 }
 
-AssetType AssetBundle::GetAssetType(std::string_view name) const {
-    const Entry* e = Find(name);
-    return e ? e->type : AssetType::Text;
-}
-
 bool AssetBundle::ReadPayload(const Entry& e, std::vector<uint8_t>& out, std::string& error) const {
     const uint8_t* src = data_.data() + dataStart_ + e.offset;
     if (e.compression == kStored) {

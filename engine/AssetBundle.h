@@ -131,7 +131,6 @@ public:
     bool Contains(std::string_view name) const;
     // Entry names in file order.
     std::vector<std::string> GetAllAssetNames() const;
-    AssetType GetAssetType(std::string_view name) const;  // Text when absent
 
     // The asset of that entry, made on first load and the same object afterwards. nullptr when the
     // entry is missing, its data is bad (one error line), the bundle is unloaded, or the asset is

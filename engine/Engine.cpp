@@ -16,7 +16,6 @@ namespace engine {
 namespace detail {
 
 struct Access {
-    static bool Awoken(Component* c) { return c->awoken_; }
     static void Awake(Component* c) {
         if (c->awoken_ || c->IsDestroyed()) return;
         c->awoken_ = true;
@@ -640,7 +639,6 @@ void Engine::DeliverQuit() {
 float Time::deltaTime() { return W().inFixedStep ? W().fixedDeltaTime : W().deltaTime; }
 float Time::unscaledDeltaTime() { return W().unscaledDeltaTime; }
 float Time::time() { return static_cast<float>(W().inFixedStep ? W().fixedTime : W().time); }
-double Time::timeAsDouble() { return W().time; }
 float Time::unscaledTime() { return static_cast<float>(W().unscaledTime); }
 float Time::timeScale() { return W().timeScale; }
 void Time::set_timeScale(float s) { W().timeScale = std::max(0.0f, s); }

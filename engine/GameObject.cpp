@@ -119,18 +119,6 @@ std::shared_ptr<Coroutine> MonoBehaviour::StartCoroutine(Routine routine) {
     return c;
 }
 
-void MonoBehaviour::StopCoroutine(const std::shared_ptr<Coroutine>& c) {
-    if (!c || c->done_) return;
-    if (c->running_) {
-        Debug::LogWarning("A routine cannot stop itself while it runs; it ends at its next wait.");
-        c->done_ = true;
-        return;
-    }
-    c->done_ = true;
-    c->routine_.reset();
-    routines_.erase(std::remove(routines_.begin(), routines_.end(), c), routines_.end());
-}
-
 void MonoBehaviour::StopAllCoroutines() {
     auto list = routines_;
     for (auto& c : list) {

@@ -101,7 +101,6 @@ public:
     ~MonoBehaviour() override;
     // Runs the routine's first step at once; later steps run from the frame loop.
     std::shared_ptr<Coroutine> StartCoroutine(Routine routine);
-    void StopCoroutine(const std::shared_ptr<Coroutine>& c);
     void StopAllCoroutines();
 
     // Calls the method registered under name after delay seconds (scaled), once or every rate seconds.

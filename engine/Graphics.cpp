@@ -204,18 +204,6 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
     }
 }
 
-void Graphics::RegisterShader(const std::string& name, std::vector<ShaderPass> passes) {
-    Registry& r = R();
-    std::lock_guard<std::mutex> lock(r.mu);
-    r.shaders[name] = std::move(passes);
-}
-
-bool Graphics::HasShader(const std::string& name) {
-    Registry& r = R();
-    std::lock_guard<std::mutex> lock(r.mu);
-    return r.shaders.count(name) > 0;
-}
-
 std::vector<Graphics::BlitRecord> Graphics::blits() {
     Registry& r = R();
     std::lock_guard<std::mutex> lock(r.mu);

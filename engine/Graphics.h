@@ -52,9 +52,6 @@ public:
     // not registered, or a pass it does not have, copies.
     static void Blit(const Texture* source, RenderTexture* dest, const Material* material, int pass = -1);
 
-    static void RegisterShader(const std::string& shaderName, std::vector<ShaderPass> passes);
-    static bool HasShader(const std::string& shaderName);
-
     // What was blitted, in order (tests read it back).
     struct BlitRecord {
         std::string shader;  // "" without a material

@@ -48,7 +48,6 @@ const char* LogTypeName(LogType t) {
 void Debug::Log(std::string_view msg) { Write(LogType::Log, msg); }
 void Debug::LogWarning(std::string_view msg) { Write(LogType::Warning, msg); }
 void Debug::LogError(std::string_view msg) { Write(LogType::Error, msg); }
-void Debug::LogAssertion(std::string_view msg) { Write(LogType::Assert, msg); }
 void Debug::LogException(std::string_view msg) { Write(LogType::Exception, msg); }
 
 void Debug::Write(LogType type, std::string_view msg) {

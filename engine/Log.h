@@ -16,7 +16,6 @@ public:
     static void Log(std::string_view msg);
     static void LogWarning(std::string_view msg);
     static void LogError(std::string_view msg);
-    static void LogAssertion(std::string_view msg);
     static void LogException(std::string_view msg);
     static void Write(LogType type, std::string_view msg);
 

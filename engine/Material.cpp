@@ -161,11 +161,6 @@ std::string Material::GetTexturePath(std::string_view n) const {
     auto it = textures_.find(n);
     return it == textures_.end() ? std::string() : it->second.path;
 }
-std::vector<std::string> Material::GetTexturePropertyNames() const {
-    std::vector<std::string> out;
-    for (auto& [k, t] : textures_) out.push_back(k);
-    return out;
-}
 
 void Material::EnableKeyword(std::string_view k) {
     if (!IsKeywordEnabled(k)) keywords_.emplace_back(k);

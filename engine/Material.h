@@ -41,7 +41,6 @@ public:
     nlohmann::json ToJson() const;
 
     const std::string& shaderName() const { return shaderName_; }
-    void set_shaderName(std::string s) { shaderName_ = std::move(s); }
 
     // Whether any property of that name has been set (of any kind).
     bool HasProperty(std::string_view name) const;
@@ -78,7 +77,6 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, Vector4, std::less<>>& vectors() const { return vectors_; }
-    std::vector<std::string> GetTexturePropertyNames() const;
 
 private:
     struct TextureSlot {

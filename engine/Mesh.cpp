@@ -7,16 +7,6 @@
 
 namespace engine {
 
-const char* MeshChannelName(MeshChannel c) {
-    switch (c) {
-        case MeshChannel::Vertices: return "vertices";
-        case MeshChannel::UV: return "uv";
-        case MeshChannel::Triangles: return "triangles";
-        case MeshChannel::Colors: return "colors";
-    }
-    return "?";
-}
-
 void Mesh::Record(MeshChannel c, std::size_t n) {
     // A mesh that is refilled every frame for a long run keeps a bounded record.
     constexpr std::size_t kMaxRecords = 4096;

@@ -11,7 +11,6 @@
 namespace engine {
 
 enum class MeshChannel { Vertices, UV, Triangles, Colors };
-const char* MeshChannelName(MeshChannel c);
 
 struct MeshUpload {
     MeshChannel channel;

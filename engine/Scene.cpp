@@ -366,8 +366,6 @@ Scene SceneManager::GetSceneByName(const std::string& name) {
     return Scene{0};
 }
 
-Scene SceneManager::DontDestroyOnLoadScene() { return Scene{detail::EnsureDdolScene()}; }
-
 static bool ReadSceneText(const std::string& name, std::string& text, std::string& path) {
     auto& w = W();
     if (auto it = w.registeredScenes.find(name); it != w.registeredScenes.end()) {
@@ -505,15 +503,6 @@ bool SceneManager::UnloadScene(const std::string& name) {
         return true;
     }
     return false;
-}
-
-Scene SceneManager::CreateScene(const std::string& name) {
-    auto& w = W();
-    detail::SceneData sd;
-    sd.handle = w.nextSceneHandle++;
-    sd.name = name;
-    w.scenes.push_back(sd);
-    return Scene{sd.handle};
 }
 
 void SceneManager::MoveGameObjectToScene(GameObject* go, Scene s) {

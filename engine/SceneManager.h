@@ -50,15 +50,12 @@ public:
     static int sceneCount();
     static Scene GetSceneAt(int index);
     static Scene GetSceneByName(const std::string& name);
-    // The scene that persistent objects live in.
-    static Scene DontDestroyOnLoadScene();
 
     // Loads at once; false (with an error line) when no scene of that name exists.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads over the next frames (progress 0 .. 0.9, then done); nullptr when not found.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static bool UnloadScene(const std::string& name);
-    static Scene CreateScene(const std::string& name);
     static void MoveGameObjectToScene(GameObject* go, Scene s);
 
     using SceneLoadedHandler = std::function<void(Scene, LoadSceneMode)>;

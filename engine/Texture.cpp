@@ -102,30 +102,11 @@ std::vector<Color32> Texture2D::GetPixels32() const {
     return out;
 }
 
-std::vector<Color> Texture2D::GetPixels() const {
-    std::vector<Color> out;
-    for (const Color32& c : GetPixels32()) out.push_back(c.ToColor());
-    return out;
-}
-
 bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
     if (pixels.size() != static_cast<size_t>(width_) * height_) return false;
     size_t i = 0;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel32(x, y, pixels[i++]);
-    return true;
-}
-
-bool Texture2D::SetPixels(const std::vector<Color>& pixels) {
-    std::vector<Color32> c;
-    c.reserve(pixels.size());
-    for (const Color& p : pixels) c.push_back(Color32::FromColor(p));
-    return SetPixels32(c);
-}
-
-bool Texture2D::LoadRawTextureData(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() != data_.size()) return false;
-    data_ = bytes;
     return true;
 }
 

@@ -55,16 +55,11 @@ public:
     void SetPixel(int x, int y, const Color& c);
     Color32 GetPixel32(int x, int y) const;
     void SetPixel32(int x, int y, const Color32& c);
-    // Whole texture, rows from the bottom.
-    std::vector<Color> GetPixels() const;
     std::vector<Color32> GetPixels32() const;
-    // False (nothing changed) when the count does not match width * height.
-    bool SetPixels(const std::vector<Color>& pixels);
     bool SetPixels32(const std::vector<Color32>& pixels);
 
     // Pixel bytes in the texture's own format, rows from the bottom, tightly packed.
     const std::vector<uint8_t>& GetRawTextureData() const { return data_; }
-    bool LoadRawTextureData(const std::vector<uint8_t>& bytes);
 
     // Uploads the pixels (counted; the headless renderer keeps no copy).
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);

@@ -43,7 +43,6 @@ public:
     bool IsActive() const { return !killed_ && !completed_; }  // neither killed nor completed
     bool IsComplete() const { return completed_; }
     float Duration() const { return duration_; }
-    float Elapsed() const { return elapsed_; }
 
     // Advances by dt seconds; answers true while the tween still runs. The service calls this;
     // a sequence calls it for its steps and hands the time left over by a finished step to the next.
@@ -80,7 +79,6 @@ public:
     Sequence& Append(const Tween::Ptr& step);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> fn);
-    size_t StepCount() const { return steps_.size(); }
 
 protected:
     friend class Tweens;

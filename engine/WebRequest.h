@@ -45,7 +45,6 @@ public:
 
     // Settings, before Send.
     void SetRequestHeader(const std::string& name, const std::string& value);
-    void set_method(std::string method) { method_ = std::move(method); }
     // Whole seconds for the whole transfer; 0 (the default) waits for as long as it takes.
     void set_timeout(int seconds) { timeoutSeconds_ = seconds < 0 ? 0 : seconds; }
     int timeout() const { return timeoutSeconds_; }

@@ -105,7 +105,6 @@ public:
     // Last code drawn into a cell (0 outside the grid).
     int CellCode(int x, int z) const;
     int boardWidth() const { return wid_; }
-    int boardHeight() const { return hig_; }
 
     std::shared_ptr<engine::Material> blueMaterial;
     std::shared_ptr<engine::Material> blueBloomMaterial;

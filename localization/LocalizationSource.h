@@ -23,7 +23,6 @@ public:
     // Append to / remove from the registry; each change asks the service for a rebuild.
     void Register();
     void Unregister();
-    bool IsRegistered() const { return node; }
 
 private:
     // Set while registered. Emptying the registry leaves it set: such a source stays dropped.

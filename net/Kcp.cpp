@@ -34,8 +34,6 @@ Kcp::Kcp(uint32_t conv, void* user) : conv_(conv), mtu_(IKCP_MTU_DEF), mss_(IKCP
     buffer_.resize((mtu_ + IKCP_OVERHEAD) * 3);
 }
 
-uint32_t Kcp::GetConv(const uint8_t* data) { return Get32(data); }
-
 uint8_t* Kcp::Encode(uint8_t* ptr, const Segment& seg) const {
     ptr = Put32(ptr, seg.conv);
     ptr = Put8(ptr, static_cast<uint8_t>(seg.cmd));

@@ -90,9 +90,6 @@ public:
     uint32_t fastRetransmissions() const { return fast_; }
     uint32_t earlyRetransmissions() const { return early_; }
 
-    // The conversation id of a datagram (its first 4 bytes, little-endian).
-    static uint32_t GetConv(const uint8_t* data);
-
 private:
     struct Segment {
         uint32_t conv = 0, cmd = 0, frg = 0, wnd = 0, ts = 0, sn = 0, una = 0;

@@ -49,7 +49,6 @@ class BinaryReader {
 public:
     explicit BinaryReader(MemoryStream* s) : s_(s) {}
     uint8_t ReadByte();
-    int8_t ReadSByte() { return static_cast<int8_t>(ReadByte()); }
     bool ReadBoolean() { return ReadByte() != 0; }
     int16_t ReadInt16() { return static_cast<int16_t>(ReadLE(2)); }
     uint16_t ReadUInt16() { return static_cast<uint16_t>(ReadLE(2)); }

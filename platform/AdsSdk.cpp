@@ -462,11 +462,6 @@ void ConsentInformation::SetOutcome(ConsentStatus status, bool canRequestAds, st
     S().formError = std::move(formError);
 }
 
-std::optional<AdError> ConsentInformation::FormError() {
-    std::lock_guard<std::mutex> lock(S().mu);
-    return S().formError;
-}
-
 void ConsentInformation::Update(const ConsentRequestParameters& params, std::function<void(std::optional<AdError>)> onUpdated) {
     RecordCall("consent_update", {{"tag_for_under_age_of_consent", params.TagForUnderAgeOfConsent}});
     MobileAds::Post([onUpdated = std::move(onUpdated)] {

@@ -255,7 +255,6 @@ public:
     // errors of the update and the form.
     static void SetOutcome(ConsentStatus status, bool canRequestAds, std::optional<AdError> updateError = std::nullopt,
                            std::optional<AdError> formError = std::nullopt);
-    static std::optional<AdError> FormError();
 };
 
 class ConsentForm {

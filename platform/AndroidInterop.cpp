@@ -64,11 +64,6 @@ void JavaMembers::Define(std::string method, JavaMethod fn) {
     methods_[std::move(method)] = std::move(fn);
 }
 
-bool JavaMembers::HasMethod(std::string_view method) const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return methods_.count(method) > 0;
-}
-
 // ---- objects and classes ----
 
 AndroidJavaObject::AndroidJavaObject(std::string className) : className_(std::move(className)) {}

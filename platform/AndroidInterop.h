@@ -37,7 +37,6 @@ public:
     void Set(std::string_view field, JavaValue v);
     JavaValue Call(const std::string& owner, std::string_view method, const JavaArgs& args) const;
     void Define(std::string method, JavaMethod fn);
-    bool HasMethod(std::string_view method) const;
 
 private:
     mutable std::mutex mu_;

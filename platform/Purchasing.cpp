@@ -162,8 +162,6 @@ const char* PurchaseFailureReasonName(PurchaseFailureReason r) {
     return names[static_cast<int>(r)];
 }
 
-const char* ResultName(Result r) { return r == Result::True ? "True" : r == Result::False ? "False" : "Unsupported"; }
-
 std::string Product::Receipt() const {
     std::lock_guard<std::mutex> lock(mu_);
     return receipt_;

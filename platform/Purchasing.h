@@ -139,7 +139,6 @@ public:
 };
 
 enum class Result { True, False, Unsupported };
-const char* ResultName(Result r);
 
 class SubscriptionInfo {
 public:

@@ -37,7 +37,6 @@ public:
         std::unique_lock<std::mutex> lock(mu_);
         idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     }
-    bool OnThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     void Run() {

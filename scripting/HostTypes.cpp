@@ -48,7 +48,6 @@ TypePtr RuntimeType::Named(const std::string& fullName) {
     return TypePtr(new RuntimeType(Kind::Plain, fullName, code, {}));
 }
 
-TypePtr RuntimeType::ArrayOf(TypePtr item) { return TypePtr(new RuntimeType(Kind::Array, "", TypeCode::Object, {std::move(item)})); }
 TypePtr RuntimeType::ListOf(TypePtr item) {
     return TypePtr(new RuntimeType(Kind::List, "System.Collections.Generic.List`1", TypeCode::Object, {std::move(item)}));
 }

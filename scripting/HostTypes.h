@@ -27,7 +27,6 @@ public:
     // A plain type by full name ("System.Int32", "Engine.GameObject"); the platform's primitive
     // names get their type codes, every other name is an object type.
     static TypePtr Named(const std::string& fullName);
-    static TypePtr ArrayOf(TypePtr item);
     static TypePtr ListOf(TypePtr item);
     static TypePtr DictionaryOf(TypePtr key, TypePtr value);
     // Delegate types without result: Action, Action`1 .. Action`4 and Callback .. Callback`3. A
@@ -39,7 +38,6 @@ public:
     TypeCode code() const { return code_; }
     const std::vector<TypePtr>& args() const { return args_; }
     bool IsGenericType() const { return !args_.empty() && kind_ != Kind::Array; }
-    bool IsDelegate() const { return kind_ == Kind::Action || kind_ == Kind::Callback; }
     // "Int32", "List`1", "Callback`2", "Int32[]".
     std::string Name() const;
     // "System.Int32", "System.Collections.Generic.List`1[System.Int32]", "Callback`1[System.Single]".

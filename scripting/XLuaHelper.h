@@ -15,7 +15,6 @@ class HostArray {
 public:
     HostArray(hosttypes::TypePtr itemType, int length);
     int Length() const { return static_cast<int>(items_.size()); }
-    const hosttypes::TypePtr& elementType() const { return itemType_; }
     hosttypes::Boxed GetValue(int index) const;
     void SetValue(const hosttypes::Boxed& value, int index);
 

@@ -28,9 +28,7 @@ public:
     void SetTipsPadding(float t, float b, float l, float r) { top = t; bottom = b; left = l; right = r; }
 
     float radius() const { return _radius; }
-    float currentRadius() const { return _currentRadius; }
     float shrinkTime() const { return _shrinkTime; }
-    bool animating() const { return sequence && sequence->IsActive(); }
 
     // Fields: target (reference), maskMargin, shrinkTime.
     void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;

@@ -31,7 +31,6 @@ public:
 
     // Applies tutorial step id (bad indices throw std::out_of_range, as for StateGroup).
     void SetState(int id);
-    engine::RectTransform* fingerTransform() const { return m_fingerTrans.get(); }
 
     // Fields: those of StateGroup; props also take isFinger, horFingerAnchor, verFingerAnchor,
     // isMask, isFollowFinger, isCircle, centerPos [x, y], radiusOrWidth, hegiht.

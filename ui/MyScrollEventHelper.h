@@ -20,7 +20,6 @@ public:
     // meanwhile drops the move.
     void SetScrollToPercent(float percent);
     bool scrolling() const { return toPercent != 0; }
-    int dragOwner() const { return isHor; }  // 0 undecided, 1 vertical, 2 horizontal
 
     void OnBeginDrag(engine::PointerEventData* eventData) override;
     void OnDrag(engine::PointerEventData* eventData) override;

@@ -27,9 +27,6 @@ public:
     void SetMaskMargin(float margin) { maskMargin = margin; }
     void SetTipsPadding(float t, float b, float l, float r) { top = t; bottom = b; left = l; right = r; }
 
-    float currentOffsetX() const { return _currentOffsetX; }
-    float currentOffsetY() const { return _currentOffsetY; }
-
     // Fields: target (reference), maskMargin.
     void Deserialize(const nlohmann::json& fields, engine::SerializationContext& ctx) override;
 

@@ -100,7 +100,6 @@ public:
     float matchWidthOrHeight() const { return matchWidthOrHeight_; }
     void set_matchWidthOrHeight(float m);
     Unit physicalUnit() const { return physicalUnit_; }
-    void set_physicalUnit(Unit u) { physicalUnit_ = u; Refresh(); }
     float fallbackScreenDPI = 96;
     float defaultSpriteDPI = 96;
     float dynamicPixelsPerUnit = 1;

@@ -76,14 +76,6 @@ void ExecuteEvents::LogHandlerError(const Component* handler, const char* what) 
 int BaseRaycaster::sortOrderPriority() const { return INT_MIN; }
 int BaseRaycaster::renderOrderPriority() const { return INT_MIN; }
 
-BaseRaycaster* BaseRaycaster::rootRaycaster() const {
-    const BaseRaycaster* root = this;
-    for (Transform* t = transform() ? transform()->parent() : nullptr; t; t = t->parent())
-        for (BaseRaycaster* r : t->gameObject()->GetComponents<BaseRaycaster>())
-            if (r->isActiveAndEnabled()) { root = r; break; }
-    return const_cast<BaseRaycaster*>(root);
-}
-
 std::vector<BaseRaycaster*> BaseRaycaster::All() {
     std::vector<BaseRaycaster*> out;
     for (auto& h : Raycasters())

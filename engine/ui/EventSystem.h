@@ -249,8 +249,6 @@ public:
     virtual Camera* eventCamera() const = 0;
     virtual int sortOrderPriority() const;
     virtual int renderOrderPriority() const;
-    // The topmost enabled raycaster of this one's hierarchy.
-    BaseRaycaster* rootRaycaster() const;
 
     // Enabled raycasters in the order they were enabled.
     static std::vector<BaseRaycaster*> All();

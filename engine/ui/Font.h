@@ -87,9 +87,7 @@ public:
     const std::vector<UILineInfo>& lines() const { return lines_; }
     const std::vector<UICharInfo>& characters() const { return chars_; }
     int vertexCount() const { return static_cast<int>(verts_.size()); }
-    int characterCountVisible() const { return static_cast<int>(verts_.size() / 4); }
     int lineCount() const { return static_cast<int>(lines_.size()); }
-    Rect rectExtents() const { return extents_; }
 
 private:
     std::vector<UIVertex> verts_;

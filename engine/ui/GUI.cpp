@@ -28,11 +28,6 @@ std::vector<GUILabel> GUI::labels() {
     return P().labels;
 }
 
-int GUI::passCount() {
-    std::lock_guard<std::mutex> lock(P().mu);
-    return P().count;
-}
-
 void detail::BeginGuiPass() {
     std::lock_guard<std::mutex> lock(P().mu);
     P().labels.clear();

@@ -32,7 +32,6 @@ public:
     static void Label(const Rect& position, const std::string& text, const GUIStyle& style);
     // The labels of the last finished GUI pass (or of the one running).
     static std::vector<GUILabel> labels();
-    static int passCount();
     // Runs one GUI pass over the active, started components (the frame loop calls it).
     static void RunPass();
 };

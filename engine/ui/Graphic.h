@@ -148,7 +148,6 @@ public:
     const std::string& text() const { return text_; }
     virtual void set_text(const std::string& t);
     const std::shared_ptr<Font>& font() const { return font_; }
-    void set_font(std::shared_ptr<Font> f) { font_ = std::move(f); SetVerticesDirty(); }
     int fontSize() const { return fontSize_; }
     void set_fontSize(int s) { fontSize_ = s; SetVerticesDirty(); }
     FontStyle fontStyle = FontStyle::Normal;

@@ -28,7 +28,6 @@ public:
     // The pointer after every injected event so far.
     static Vector3 mousePosition();
     static bool GetMouseButton(int button);
-    static bool mousePresent() { return true; }
 
     // Events after the cursor (a sequence number); the cursor moves to the last one returned.
     static std::vector<PointerInput> Read(uint64_t& cursor);

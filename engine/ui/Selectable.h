@@ -25,9 +25,6 @@ public:
     Graphic* targetGraphic() const { return targetGraphic_.get(); }
     void set_targetGraphic(Graphic* g) { targetGraphic_ = Handle<Graphic>(g); }
     virtual bool IsInteractable() const { return interactable_; }
-    bool isPointerInside() const { return pointerInside_; }
-    bool isPointerDown() const { return pointerDown_; }
-    bool hasSelection() const { return hasSelection_; }
     // Makes this the event system's selection.
     virtual void Select();
 

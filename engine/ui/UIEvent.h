@@ -44,7 +44,6 @@ public:
     void RemoveAllListeners() { runtime_.Clear(); }
     int GetRuntimeListenerCount() const { return static_cast<int>(runtime_.size()); }
     int GetPersistentEventCount() const { return static_cast<int>(authored_.size()); }
-    void AddPersistentListener(Handle<Component> target, std::string method) { authored_.push_back({target, std::move(method)}); }
     void SetPersistentListeners(std::vector<detail_ui::AuthoredListener> l) { authored_ = std::move(l); }
 
     void Invoke(A... args) const {

@@ -114,10 +114,6 @@ public:
         for (auto& x : clients_)
             if (x == c) x = -1;
     }
-    void StopListening() {
-        ::close(fd_);
-        fd_ = -1;
-    }
 
 private:
     int fd_ = -1;
