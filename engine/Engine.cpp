@@ -247,8 +247,11 @@ static void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
     for (Transform* c : go->transform()->children()) CollectTree(c->gameObject(), out);
 }
 
+// The life-cycle helpers call out to every component of a tree and go on with the rest: each keeps
+// what those callbacks destroy in memory until it is done (and re-checks before going on).
 void ActivateTree(GameObject* root) {
     if (W().suspendActivation > 0) return;
+    CallOutScope scope;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
@@ -265,6 +268,7 @@ void ActivateTree(GameObject* root) {
 }
 
 void DeactivateTree(GameObject* root) {
+    CallOutScope scope;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
@@ -281,6 +285,7 @@ void DeactivateTree(GameObject* root) {
 
 void DestroyComponentNow(Component* c) {
     if (!c || c->IsDestroyed()) return;
+    CallOutScope scope;
     auto keep = c->shared_from_this();
     if (auto* b = dynamic_cast<Behaviour*>(c)) Access::Disable(b);
     Access::Destroyed(c);
@@ -293,6 +298,7 @@ void DestroyComponentNow(Component* c) {
 
 void DestroyGameObjectNow(GameObject* root) {
     if (!root || root->IsDestroyed()) return;
+    CallOutScope scope;
     auto& w = W();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
@@ -608,7 +614,10 @@ int Engine::RunRealtime(const RunOptions& opt) {
     return frames;
 }
 
+// Application events: the behaviours listed before the first callback stay in memory while the
+// callbacks destroy one another.
 void Engine::SetApplicationPause(bool paused) {
+    CallOutScope scope;
     for (auto* b : detail::LiveBehaviours<Behaviour>()) {
         Handle<Behaviour> h(b);
         if (h && b->gameObject() && b->gameObject()->activeInHierarchy()) Access::Pause(b, paused);
@@ -616,6 +625,7 @@ void Engine::SetApplicationPause(bool paused) {
 }
 
 void Engine::SetApplicationFocus(bool focused) {
+    CallOutScope scope;
     W().focused = focused;
     for (auto* b : detail::LiveBehaviours<Behaviour>()) {
         Handle<Behaviour> h(b);
@@ -624,6 +634,7 @@ void Engine::SetApplicationFocus(bool focused) {
 }
 
 void Engine::DeliverQuit() {
+    CallOutScope scope;
     auto& w = W();
     if (w.quitDelivered) return;
     w.quitDelivered = true;

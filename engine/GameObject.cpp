@@ -75,6 +75,7 @@ bool Component::CompareTag(std::string_view t) const { return tag() == t; }
 
 void Behaviour::set_enabled(bool e) {
     if (enabled_ == e) return;
+    CallOutScope scope;  // the callback may destroy this
     enabled_ = e;
     GameObject* go = gameObject();
     if (!go || IsDestroyed() || !awoken()) return;
@@ -460,6 +461,7 @@ void GameObject::ReplaceTransform(const std::shared_ptr<Transform>& t) {
 
 Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     if (!c || IsDestroyed()) return nullptr;
+    CallOutScope scope;  // Awake and OnEnable may destroy this object
     c->gameObject_ = Handle<GameObject>(this);
     if (auto t = std::dynamic_pointer_cast<Transform>(c)) {
         ReplaceTransform(t);

@@ -204,6 +204,7 @@ bool Execute(GameObject* go, BaseEventData* data, EventFunction<H> fn) {
 // Runs the event on the nearest of go and its ancestors that handles it; returns that object.
 template <class H>
 GameObject* ExecuteHierarchy(GameObject* go, BaseEventData* data, EventFunction<H> fn) {
+    CallOutScope scope;  // the handlers may destroy the objects walked
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         GameObject* g = t->gameObject();
         if (Execute<H>(g, data, fn)) return g;

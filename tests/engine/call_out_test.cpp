@@ -116,6 +116,65 @@ TEST_F(CallOutTest, ComponentDestroyedFromAnotherCallbackIsGoneAtOnceAndFreedAft
     EXPECT_EQ(killer->updates, 3);
 }
 
+// Destroys objects from its life-cycle callbacks, outside any frame.
+class Breaker : public MonoBehaviour {
+    GLYPH_OBJECT(Breaker, MonoBehaviour)
+public:
+    static inline bool destroyInAwake = false;
+    static inline Breaker* next = nullptr;  // destroyed by the others' pause callback
+    bool destroyInEnable = false;
+    std::string label;
+
+protected:
+    void Awake() override {
+        if (destroyInAwake) Object::DestroyImmediate(gameObject());
+    }
+    void OnEnable() override {
+        g_trace.push_back("enable " + label);
+        if (destroyInEnable) Object::DestroyImmediate(gameObject());
+    }
+    void OnApplicationPause(bool) override {
+        g_trace.push_back("pause " + label);
+        if (next && next != this) Object::DestroyImmediate(next->gameObject());
+    }
+};
+
+// The engine's own life-cycle helpers go on after callbacks that destroy what they walk, also
+// when nothing around them keeps memory (host start-up, tools, tests).
+TEST_F(CallOutTest, LifeCycleCallbacksOutsideAFrameMayDestroyWhatTheEngineWalks) {
+    Breaker::destroyInAwake = true;
+    EXPECT_EQ(GameObject::Create("A")->AddComponent<Breaker>(), nullptr);
+    EXPECT_EQ(GameObject::Find("A"), nullptr);
+    Breaker::destroyInAwake = false;
+
+    // Activation: the first behaviour's OnEnable destroys its object; the second behaviour there
+    // gets nothing, the next object's does.
+    auto* parent = GameObject::Create("P");
+    parent->SetActive(false);
+    auto* one = GameObject::Create("One", parent->transform());
+    Breaker* killer = one->AddComponent<Breaker>();
+    killer->destroyInEnable = true;
+    killer->label = "killer";
+    one->AddComponent<Breaker>()->label = "beside";
+    GameObject::Create("Two", parent->transform())->AddComponent<Breaker>()->label = "next object";
+    g_trace.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"enable killer", "enable next object"}));
+
+    // Application events: the first behaviour destroys the second, which then gets none.
+    Object::DestroyImmediate(parent);
+    auto* first = GameObject::Create("First")->AddComponent<Breaker>();
+    auto* second = GameObject::Create("Second")->AddComponent<Breaker>();
+    first->label = "first";
+    second->label = "second";
+    Breaker::next = second;
+    g_trace.clear();
+    Engine::Get().SetApplicationPause(true);
+    Breaker::next = nullptr;
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"pause first"}));
+    EXPECT_EQ(GameObject::Find("Second"), nullptr);
+}
+
 TEST_F(CallOutTest, MemoryGoesWhenTheOutermostScopeCloses) {
     Worker* w = Make("W");
     std::weak_ptr<Object> self = w->self;
