@@ -13,38 +13,11 @@
 #include "core/AppConst.h"
 #include "localization/Localization.h"
 #include "scripting/LuaScriptSource.h"
+#include "tests/support/MemoryScriptSource.h"
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
 
 namespace loctest {
-
-// The text assets of a scenario's Lua bundle, under their package paths ("Lua/...").
-class BundleModules : public LuaScriptSource {
-public:
-    explicit BundleModules(const std::string& scenario) {
-        std::string error;
-        bundle = engine::AssetBundle::LoadFromFile(std::string(GLYPH_LOC_BUNDLES) + "/" + scenario + "/AssetBundles/lua.assetbundle", &error);
-        if (!bundle) return;
-        for (const auto& name : bundle->GetAllAssetNames()) {
-            auto text = bundle->LoadAsset<engine::TextAsset>(name);
-            auto pos = name.find("Lua/");
-            if (text && pos != std::string::npos) modules[name.substr(pos)] = std::string(text->bytes().begin(), text->bytes().end());
-        }
-    }
-    bool MapAssetPath(const std::string& assetPath, std::string& b, std::string& a) override {
-        bool known = modules.count(assetPath) > 0;
-        b = known ? "lua.assetbundle" : "";
-        a = known ? assetPath : "";
-        return known;
-    }
-    std::optional<std::string> CachedTextBytes(const std::string& assetName) override {
-        auto it = modules.find(assetName);
-        if (it == modules.end()) return std::nullopt;
-        return it->second;
-    }
-    std::shared_ptr<engine::AssetBundle> bundle;
-    std::map<std::string, std::string> modules;
-};
 
 class LocTest : public ::testing::Test {
 protected:
@@ -65,9 +38,9 @@ protected:
 
     // Puts the scenario's bundle in place of the asset service and makes `L` the service in Lua.
     void Use(const std::string& scenario) {
-        auto modules = std::make_shared<BundleModules>(scenario);
-        ASSERT_TRUE(modules->bundle) << scenario;
-        ASSERT_FALSE(modules->modules.empty()) << scenario;
+        auto modules = std::make_shared<engine::testing::MemoryScriptSource>();
+        ASSERT_TRUE(modules->LoadBundle(std::string(GLYPH_LOC_BUNDLES) + "/" + scenario + "/AssetBundles/lua.assetbundle")) << scenario;
+        ASSERT_FALSE(modules->texts.empty()) << scenario;
         LuaScriptSource::Set(modules);
         Run("L = CS.Localization.Localization.Instance");
     }

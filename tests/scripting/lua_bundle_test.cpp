@@ -13,22 +13,12 @@
 namespace {
 
 // The Lua bundle's text assets, cached under their package paths ("Lua/...").
-class BundleSource : public luatest::MemorySource {
+class BundleSource : public luatest::MemoryScriptSource {
 public:
     explicit BundleSource(const std::string& mode) {
-        std::string error;
-        bundle = engine::AssetBundle::LoadFromFile(std::string(GLYPH_LUA_BUNDLES) + "/" + mode + "/AssetBundles/lua.assetbundle", &error);
-        if (!bundle) return;
-        for (const auto& name : bundle->GetAllAssetNames()) {
-            auto text = bundle->LoadAsset<engine::TextAsset>(name);
-            if (!text) continue;
-            std::string key = name;
-            auto pos = key.find("Lua/");
-            if (pos != std::string::npos) key = key.substr(pos);
-            cache[key] = std::string(text->bytes().begin(), text->bytes().end());
-        }
+        loaded = LoadBundle(std::string(GLYPH_LUA_BUNDLES) + "/" + mode + "/AssetBundles/lua.assetbundle");
     }
-    std::shared_ptr<engine::AssetBundle> bundle;
+    bool loaded = false;
 };
 
 // The Lua host started with its modules from source, and code run in its environment.
@@ -50,8 +40,8 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
         AppConst::ResetCopies();
         AppConst::LuaEncrypt = c.encrypt;
         auto source = std::make_shared<BundleSource>(c.mode);
-        ASSERT_TRUE(source->bundle);
-        ASSERT_TRUE(source->cache.count("Lua/Main.lua.bytes"));
+        ASSERT_TRUE(source->loaded);
+        ASSERT_TRUE(source->texts.count("Lua/Main.lua.bytes"));
         lua::Env& env = StartFrom(source, "w = require('Game.Words') name = w.name empty = require('Game.Empty')");
         EXPECT_EQ(env.GetGlobal<std::vector<std::string>>("calls"), std::vector<std::string>{"Start"});
         EXPECT_EQ(env.GetGlobal<std::string>("name"), "Game/Words.lua");
@@ -60,8 +50,8 @@ TEST(LuaBundles, EveryModeLoadsFromItsBundle) {
         // An empty module enciphered: the one unit of its stored length 0, as the independent
         // generator writes it.
         if (c.encrypt == EncryptMode::XXTEA) {
-            EXPECT_EQ(source->cache["Lua/Game/Empty.lua.bytes"], std::string(4, '\0'));
-            EXPECT_EQ(source->cache["Lua/Game/Empty.lua.bytes"], luatest::ReadFile(luatest::Fixtures() / "xxtea/Lua/Game/Empty.lua.bytes"));
+            EXPECT_EQ(source->texts["Lua/Game/Empty.lua.bytes"], std::string(4, '\0'));
+            EXPECT_EQ(source->texts["Lua/Game/Empty.lua.bytes"], luatest::ReadFile(luatest::Fixtures() / "xxtea/Lua/Game/Empty.lua.bytes"));
         }
         // Cipher text read as plain text yields no usable module (the signature loader, chosen when
         // the environment was built, stays until the next build).
@@ -92,9 +82,9 @@ TEST(LuaBundles, ByteCodeRunsFromThePackagedFolderOrWhenSigned) {
         AppConst::ResetCopies();
         AppConst::LuaEncrypt = c.encrypt;
         auto source = std::make_shared<BundleSource>(std::string(c.mode) + "-bytecode");
-        ASSERT_TRUE(source->bundle);
+        ASSERT_TRUE(source->loaded);
         source->packaged = c.packaged;
-        std::string main = source->cache["Lua/Main.lua.bytes"];
+        std::string main = source->texts["Lua/Main.lua.bytes"];
         if (c.encrypt == EncryptMode::XXTEA) main = script_cipher::XxteaDecrypt(main, AppConst::xxteakey).value_or("");
         if (c.encrypt == EncryptMode::SIGNATURE) main = main.substr(128);
         ASSERT_EQ(main.rfind("\x1bLua", 0), 0u) << "luapack wrote byte code";

@@ -28,7 +28,7 @@ class LuaHost : public ::testing::Test {
 protected:
     engine::testing::ScopedEngine eng;
     engine::testing::LogCapture log;
-    std::shared_ptr<luatest::MemorySource> source = std::make_shared<luatest::MemorySource>();
+    std::shared_ptr<luatest::MemoryScriptSource> source = std::make_shared<luatest::MemoryScriptSource>();
 
     void SetUp() override {
         AppConst::ResetCopies();
@@ -43,7 +43,7 @@ protected:
     }
     XLuaManager* Host(EncryptMode mode, const char* tree) {
         AppConst::LuaEncrypt = mode;
-        if (tree) source->LoadTree(tree);
+        if (tree) source->LoadTree(Fixtures() / tree);
         return XLuaManager::Instance();
     }
     lua::Env& Env() { return *XLuaManager::Instance()->GetLuaEnv(); }
@@ -63,7 +63,7 @@ TEST_F(LuaHost, ModulesInEveryModeFromTheAssetCache) {
     struct Case { EncryptMode mode; const char* tree; };
     for (Case c : {Case{EncryptMode::NONE, "none"}, Case{EncryptMode::XXTEA, "xxtea"}, Case{EncryptMode::SIGNATURE, "signature"}}) {
         SCOPED_TRACE(c.tree);
-        source->cache.clear();
+        source->texts.clear();
         XLuaManager* host = Host(c.mode, c.tree);
         host->Restart();
         log.clear();  // the restart's "HotfixMain.Stop()" fails: no hotfix module was loaded
@@ -88,7 +88,7 @@ TEST_F(LuaHost, ModulesOfAnotherModeAreNotRecognised) {
 
 TEST_F(LuaHost, ATamperedXxteaModuleSaysItFailedItsCheck) {
     XLuaManager* host = Host(EncryptMode::XXTEA, "xxtea");
-    std::string& main = source->cache["Lua/Main.lua.bytes"];
+    std::string& main = source->texts["Lua/Main.lua.bytes"];
     main[main.size() / 2] ^= 0x5A;
     main.resize(main.size() - 1);
     log.clear();
@@ -108,12 +108,12 @@ TEST_F(LuaHost, NoModuleComesFromTheWorkingFolder) {
     struct Case { EncryptMode mode; const char* tree; };
     for (Case c : {Case{EncryptMode::SIGNATURE, "signature"}, Case{EncryptMode::XXTEA, "xxtea"}, Case{EncryptMode::NONE, nullptr}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        source->cache.clear();
+        source->texts.clear();
         XLuaManager* host = Host(c.mode, c.tree);
         host->Restart();
         // Missing from the bundle, or failing its check: either way no module.
-        source->cache.erase("Lua/Common/Common.lua.bytes");
-        if (source->cache.count("Lua/Main.lua.bytes")) source->cache["Lua/Main.lua.bytes"].resize(130);
+        source->texts.erase("Lua/Common/Common.lua.bytes");
+        if (source->texts.count("Lua/Main.lua.bytes")) source->texts["Lua/Main.lua.bytes"].resize(130);
         host->SafeDoString("package.loaded['Common.Common'] = nil");  // loaded by the restart
         log.clear();
         host->SafeDoString("require('Common.Common')");
@@ -128,8 +128,8 @@ TEST_F(LuaHost, NoModuleComesFromTheWorkingFolder) {
 TEST_F(LuaHost, UnsignedModulesAreSourceTextOnly) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
     host->SafeDoString("compiled = string.dump(function() return 1 end)");
-    source->cache["Lua/pre/compiled.lua.bytes"] = Env().GetGlobal<std::string>("compiled");
-    source->cache["Lua/pre/text.lua.bytes"] = "return 2";
+    source->texts["Lua/pre/compiled.lua.bytes"] = Env().GetGlobal<std::string>("compiled");
+    source->texts["Lua/pre/text.lua.bytes"] = "return 2";
     host->SafeDoString("okC, errC = pcall(require, 'pre.compiled') okT, valT = pcall(require, 'pre.text')");
     EXPECT_FALSE(Env().GetGlobal<bool>("okC"));
     EXPECT_NE(Env().GetGlobal<std::string>("errC").find("attempt to load a binary chunk"), std::string::npos);
@@ -147,7 +147,7 @@ TEST_F(LuaHost, LoaderErrorTexts) {
     auto errors = log.messages(LogType::Error);
     EXPECT_NE(errors.back().find("module 'c.d' not found"), std::string::npos);
     // The loader is callable by scripts: bytes and the rewritten name.
-    source->cache["Lua/x/y.lua.bytes"] = "return 1";
+    source->texts["Lua/x/y.lua.bytes"] = "return 1";
     host->SafeDoString("bytes, path = CS.XLuaManager.CustomLoader('x.y')");
     EXPECT_EQ(Env().GetGlobal<std::string>("bytes"), "return 1");
     EXPECT_EQ(Env().GetGlobal<std::string>("path"), "x/y.lua");
@@ -162,7 +162,7 @@ TEST_F(LuaHost, SignatureChecks) {
         SCOPED_TRACE(c.file);
         log.clear();
         std::string module = std::string("m.") + c.file;
-        source->cache["Lua/m/" + std::string(c.file) + ".lua.bytes"] = ReadFile(Fixtures() / "cases" / (std::string(c.file) + ".bytes"));
+        source->texts["Lua/m/" + std::string(c.file) + ".lua.bytes"] = ReadFile(Fixtures() / "cases" / (std::string(c.file) + ".bytes"));
         host->SafeDoString("ok, res = pcall(require, '" + module + "') res = tostring(res)");
         EXPECT_EQ(Env().GetGlobal<bool>("ok"), c.error == nullptr);
         if (c.error) {
@@ -293,9 +293,9 @@ TEST_F(LuaHost, MaintenanceEveryTenSecondsOfScaledTime) {
 
 TEST_F(LuaHost, DebuggerTextQuotesTheAddressAndNeedsANumericPort) {
     XLuaManager* host = Host(EncryptMode::NONE, nullptr);
-    source->cache["Lua/Debugger/LuaPanda.lua.bytes"] =
+    source->texts["Lua/Debugger/LuaPanda.lua.bytes"] =
         "return { start = function(a, p) dbgAddr = a dbgPort = p dbgType = math.type(p) end }";
-    source->cache["Lua/Common/Common.lua.bytes"] = "";
+    source->texts["Lua/Common/Common.lua.bytes"] = "";
     auto* reporter = engine::GameObject::Create("Reporter")->AddComponent<Reporter>();
     reporter->remoteDebug = true;
     reporter->debugAddress = "10.0.0.1') os.exit() --";
@@ -436,7 +436,7 @@ class Relay : public LuaHost {
 protected:
     LuaUpdater* Bind(const std::string& scripts) {
         XLuaManager* host = Host(EncryptMode::NONE, nullptr);
-        source->cache["Lua/Common/Common.lua.bytes"] = scripts;
+        source->texts["Lua/Common/Common.lua.bytes"] = scripts;
         host->OnInit();
         return host->gameObject()->GetComponent<LuaUpdater>();
     }
