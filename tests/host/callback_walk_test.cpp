@@ -6,12 +6,11 @@
 // fault (the sanitizer build runs this too) and must have reached the callback at least once.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
-#include <vector>
-
-#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 #include "localization/Localization.h"
@@ -57,7 +56,10 @@ function Havoc(...)
     if killSender then killSender() else kill(sender) end
   end
   -- What it replaces may be gone already (destroyed above): the script's own error, not the host's.
-  if (mode == 'lists' or mode == 'all') and replace then pcall(replace) end
+  if (mode == 'lists' or mode == 'all') and replace then
+    local ok, err = pcall(replace)
+    if not ok then CS.Engine.Debug.Log('walk: replace failed: ' .. tostring(err)) end
+  end
   -- Everything there is: every root object of the scene and the persistent ones (the services).
   if mode == 'everything' then
     if replace then pcall(replace) end
@@ -658,7 +660,12 @@ const Site kSites[] = {
         obj = CS.Engine.GameObject.Find('UI').transform:Find('Group/A').gameObject
         comp = obj:GetComponent(typeof(CS.LuaBehaviour))
         sender = group.gameObject
-        replace = function() group.allState = {}; group.GoList = {} end)",
+        -- New states whose one prop is the mask, over no objects at all.
+        replace = function()
+          local mask = CS.GuideBaseItemProp(); mask.isMask = true; mask.isCircle = true; mask.radiusOrWidth = 5
+          local st = CS.GuideState(); st.PropList = {mask}
+          group.allState = {st, st}; group.GoList = {}
+        end)",
      [](World& w) {
          w.Run("group:SetState(1)");
          w.Run("if not group:IsNull() then group:SetState(0) group:SetState(1) end");
@@ -838,6 +845,21 @@ const Site kSites[] = {
                " tcp:SetHostPort('127.0.0.1', " + closedTcp + ") tcp:Connect()");
          w.PumpUntilHits("if sender then sender:UpdateNetwork() end if tcp then tcp:UpdateNetwork() end", 2, 3000);
      }},
+
+    {"drag hand-off",
+     R"(obj = CS.Engine.GameObject.Find('Touch')
+        comp = obj:GetComponent(typeof(CS.TouchEventCallLua))
+        sender = CS.Engine.GameObject.Find('Scroll')
+        comp:Injection(HavocTable({'OnEventHandler'}))
+        answer = true
+        replace = function() comp:Injection({}) end)",
+     [](World& w) { w.Drag(500, 500, 300, 500); },
+     R"({"name": "Scroll", "transform": {"sizeDelta": [500, 300]}, "components": [
+            {"type": "RectTransform"}, {"type": "Image"},
+            {"type": "ScrollRect", "fields": {"content": {"ref": "Scroll/List"}, "horizontal": true, "vertical": false}}],
+          "children": [{"name": "List", "transform": {"sizeDelta": [2000, 300]}, "components": [{"type": "RectTransform"}]}]},
+        {"name": "Touch", "transform": {"sizeDelta": [200, 200]}, "components": [
+            {"type": "RectTransform"}, {"type": "Image"}, {"type": "TouchEventCallLua"}]})"},
 };
 
 using CallbackWalk = World;
@@ -860,6 +882,8 @@ TEST_P(CallbackWalk, TheHostCarriesOn) {
         ADD_FAILURE() << e.what();
     }
     EXPECT_GE(logs.count("walk: callback reached"), 1) << "the callback was not reached";
+    // Alone, the replacement itself must work, or the row would walk nothing new.
+    if (std::string(mode) == "lists") EXPECT_EQ(logs.count("walk: replace failed"), 0);
     // Whatever is left keeps working for a few frames.
     w.Frames(3);
 }
