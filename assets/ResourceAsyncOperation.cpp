@@ -55,7 +55,7 @@ void ResourceWebRequester::Init(const std::string& name, const std::string& url,
     bundle_.reset();
     bundleMade_ = false;
     packagedCopy_ = false;
-    maxBytes_ = engine::WebRequest::kNoLimit;
+    maxBytes_.reset();
 }
 
 void ResourceWebRequester::set_maxBytes(uint64_t limit) {
@@ -65,7 +65,7 @@ void ResourceWebRequester::set_maxBytes(uint64_t limit) {
 
 void ResourceWebRequester::Start() {
     www = engine::WebRequest::Get(url_);
-    www->set_maxBytes(maxBytes_);
+    if (maxBytes_) www->set_maxBytes(*maxBytes_);
     // A bundle file that is not one is refused from its header, before the rest is read.
     if (!noCache_)
         www->set_headCheck(engine::AssetBundle::kHeaderBytes, [](const uint8_t* head, size_t n, uint64_t length) {

@@ -9,6 +9,7 @@
 //   loader->Dispose();
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -94,7 +95,8 @@ public:
 
     void Init(const std::string& name, const std::string& url, bool noCache = false);
     // The most bytes the read may keep (engine::WebRequest::set_maxBytes), also when set after
-    // Start; Init lifts the limit.
+    // Start; Init returns to the web request's own limit (engine::WebRequest::DefaultMaxBytes for a
+    // server URL).
     void set_maxBytes(uint64_t limit);
     void Start();
     void Update() override;
@@ -138,7 +140,7 @@ private:
     std::shared_ptr<engine::AssetBundle> bundle_;
     bool bundleMade_ = false;
     bool packagedCopy_ = false;
-    uint64_t maxBytes_ = engine::WebRequest::kNoLimit;
+    std::optional<uint64_t> maxBytes_;  // set_maxBytes's limit, if any
 };
 
 class BaseAssetBundleAsyncLoader : public ResourceAsyncOperation {

@@ -121,10 +121,20 @@ struct WebRequestPump {
 };
 
 static int g_liveRequests = 0;  // main thread only
+static uint64_t g_defaultMaxBytes = static_cast<uint64_t>(GLYPH_WEB_REQUEST_MAX_BODY_MIB) << 20;
 
-WebRequest::WebRequest(std::string url, std::string method) : url_(std::move(url)), method_(std::move(method)) {
+static bool IsLocalAddress(const std::string& url) {
+    return !WebRequest::LocalPath(url).empty() || url.find("://") == std::string::npos;
+}
+
+WebRequest::WebRequest(std::string url, std::string method)
+    : url_(std::move(url)), method_(std::move(method)), local_(IsLocalAddress(url_)),
+      maxBytes_(local_ ? kNoLimit : g_defaultMaxBytes) {
     ++g_liveRequests;
 }
+
+uint64_t WebRequest::DefaultMaxBytes() { return g_defaultMaxBytes; }
+void WebRequest::SetDefaultMaxBytes(uint64_t bytes) { g_defaultMaxBytes = bytes; }
 
 WebRequest::~WebRequest() {
     Release();
@@ -223,9 +233,7 @@ void WebRequest::Send() {
     if (sent_) return;
     sent_ = true;
     auto& pump = WebRequestPump::Get();
-    std::string local = LocalPath(url_);
-    if (!local.empty() || url_.find("://") == std::string::npos) {
-        local_ = true;
+    if (local_) {
         pump.Add(this);
         return;
     }

@@ -71,10 +71,15 @@ public:
 
     // The most body bytes kept (after decoding a compressed reply). A body that would pass it ends
     // the request as it arrives, with no bytes kept; a local file longer than it is not read. May be
-    // changed while the request runs. No limit by default.
+    // changed while the request runs. A network request starts at DefaultMaxBytes(); a local read
+    // starts with no limit (it takes the file's length, known before it reads).
     static constexpr uint64_t kNoLimit = UINT64_MAX;
     void set_maxBytes(uint64_t limit) { maxBytes_ = limit; }
     uint64_t maxBytes() const { return maxBytes_; }
+    // The limit network requests start at (GLYPH_WEB_REQUEST_MAX_BODY_MIB); process-wide, read when a
+    // request is made. Tests set others.
+    static uint64_t DefaultMaxBytes();
+    static void SetDefaultMaxBytes(uint64_t bytes);
 
     // For a local file: check is called with its first headLength bytes (fewer for a shorter file)
     // and its whole length before the rest is read; a non-empty answer fails the request with it.
@@ -117,16 +122,16 @@ private:
     size_t headLength_ = 0;
     HeadCheck headCheck_;
 
+    bool local_;  // a path or "file://" address, read from disk
     bool sent_ = false;
     bool done_ = false;
-    bool local_ = false;
     Result result_ = Result::InProgress;
     std::string error_;
     long responseCode_ = 0;
     std::vector<uint8_t> body_;
     std::string statusLine_;
     uint64_t dlTotal_ = 0, dlNow_ = 0;
-    uint64_t maxBytes_ = kNoLimit;
+    uint64_t maxBytes_;
 
     void* easy_ = nullptr;        // CURL*
     void* headerList_ = nullptr;  // curl_slist*

@@ -5,7 +5,10 @@
 // lua (two modules), config, materials -> ui/textures, prefabs/panel_prefab -> materials.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "tests/support/LocalHttpServer.h"
 #include "AssetTestSupport.h"
@@ -533,6 +536,41 @@ TEST_F(AssetService, RequestsGivenUpEarlyAreHandledSafely) {
     world.Frames(1);
     EXPECT_EQ(mgr->runningRequestCount(), 0u);
     EXPECT_FALSE(mgr->GetAssetBundleAsyncCreater(srv.url("/slow")));
+}
+
+TEST_F(AssetService, DownloadsAreHeldToTheWebRequestLimitUnlessTheirCallerSetsOne) {
+    glyph_test::LocalHttpServer srv;
+    srv.server().Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
+    });
+    srv.Start();
+    struct RestoreDefault {
+        uint64_t saved = engine::WebRequest::DefaultMaxBytes();
+        ~RestoreDefault() { engine::WebRequest::SetDefaultMaxBytes(saved); }
+    } restore;
+    engine::WebRequest::SetDefaultMaxBytes(4000);
+    // The requester is pooled and reused: a limit set for one download does not carry to the next.
+    for (std::optional<uint64_t> limit : {std::optional<uint64_t>(), std::optional<uint64_t>(6000), std::optional<uint64_t>()}) {
+        SCOPED_TRACE(limit ? "limit " + std::to_string(*limit) : "no limit of its own");
+        engine::testing::LogCapture logs;
+        auto* r = mgr->DownloadWebResourceAsync(srv.url("/bytes/5000"));
+        ASSERT_TRUE(r);
+        if (limit) r->set_maxBytes(*limit);
+        for (int i = 0; i < 5000 && !r->IsDone(); ++i) {
+            world.Frames(1, 0.001f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(r->IsDone());
+        if (limit) {
+            EXPECT_EQ(r->error(), "");
+            EXPECT_EQ(r->bytes().size(), 5000u);
+        } else {
+            EXPECT_EQ(r->error(), "The body is larger than the limit of 4000 bytes");
+            EXPECT_TRUE(r->bytes().empty());
+            EXPECT_EQ(logs.count(LogType::Error, "The body is larger than the limit of 4000 bytes"), 1);
+        }
+        r->Dispose();
+    }
 }
 
 TEST_F(AssetService, CleanupDropsEverythingButKeepsManifestAndMap) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -253,10 +254,19 @@ struct BodyWatch {
     ~BodyWatch() { WebRequest::onBodyPiece = nullptr; }
 };
 
+// Restores the limit network requests start at when the test ends.
+struct DefaultLimit {
+    explicit DefaultLimit(uint64_t bytes) { WebRequest::SetDefaultMaxBytes(bytes); }
+    ~DefaultLimit() { WebRequest::SetDefaultMaxBytes(saved); }
+    uint64_t saved = WebRequest::DefaultMaxBytes();
+};
+
 }  // namespace
 
 TEST_F(WebRequestHttp, ABodyPastItsLimitEndsTheRequestAsItArrives) {
-    // Whole bodies sent at once, plain and gzip; the limit counts the bytes after decoding.
+    // Whole bodies sent at once, plain and gzip; the limit counts the bytes after decoding. A
+    // request whose caller sets no limit has the default one (4000 here).
+    DefaultLimit defaultLimit(4000);
     srv.server().Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
     });
@@ -266,7 +276,7 @@ TEST_F(WebRequestHttp, ABodyPastItsLimitEndsTheRequestAsItArrives) {
     });
     struct Case {
         std::string path;
-        uint64_t limit;
+        std::optional<uint64_t> limit;  // the caller's, when it sets one
         bool ok;
     };
     const std::vector<Case> cases = {
@@ -274,22 +284,26 @@ TEST_F(WebRequestHttp, ABodyPastItsLimitEndsTheRequestAsItArrives) {
         {"/bytes/4001", 4000, false},  {"/bytes/304000", 4000, false}, {"/gzip/4000", 4000, true},
         {"/gzip/4001", 4000, false},   {"/gzip/67108864", 4000, false}, {"/gzip/67108864", 0, false},
         {"/bytes/304000", WebRequest::kNoLimit, true},
+        {"/bytes/4000", std::nullopt, true}, {"/bytes/4001", std::nullopt, false}, {"/gzip/67108864", std::nullopt, false},
+        {"/bytes/4001", 5000, true},   {"/bytes/3000", 2000, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+        const uint64_t limit = c.limit.value_or(4000);
+        SCOPED_TRACE(c.path + " limit " + std::to_string(limit) + (c.limit ? "" : " (the default)"));
         BodyWatch watch;
         auto r = WebRequest::Get(srv.url(c.path));
-        r->set_maxBytes(c.limit);
+        if (c.limit) r->set_maxBytes(*c.limit);
+        EXPECT_EQ(r->maxBytes(), limit);
         r->Send();
         ASSERT_TRUE(PumpUntil(eng, [&] { return r->isDone(); }, 20000));
         if (c.ok) {
             EXPECT_EQ(r->error(), "");
             EXPECT_EQ(r->bytes().size(), std::stoul(c.path.substr(c.path.rfind('/') + 1)));
         } else {
-            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(c.limit) + " bytes");
+            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(limit) + " bytes");
             EXPECT_EQ(r->result(), WebRequest::Result::DataProcessingError);
             EXPECT_TRUE(r->bytes().empty());
-            EXPECT_LE(watch.mostKept, c.limit) << "no more than the limit is ever held";
+            EXPECT_LE(watch.mostKept, limit) << "no more than the limit is ever held";
         }
     }
     EXPECT_EQ(WebRequest::ActiveCount(), 0);
@@ -312,16 +326,21 @@ TEST_F(WebRequestHttp, ALimitSetWhileTheBodyArrivesAppliesToTheRest) {
 TEST(WebRequestLocal, AFileLongerThanTheLimitIsNotRead) {
     ScopedEngine eng;
     WriteFile(eng.cache() + "/f.bin", std::string(5000, 'f'));
-    for (uint64_t limit : {uint64_t{4999}, uint64_t{5000}, uint64_t{0}}) {
+    // A local file's length is known before it is read: the default network limit does not hold
+    // it, only a limit its caller sets.
+    EXPECT_EQ(WebRequest::DefaultMaxBytes(), uint64_t{64} << 20) << "the build setting's 64 MiB";
+    DefaultLimit defaultLimit(100);
+    for (std::optional<uint64_t> limit : {std::optional<uint64_t>(4999), std::optional<uint64_t>(5000),
+                                          std::optional<uint64_t>(0), std::optional<uint64_t>()}) {
         auto r = WebRequest::Get(eng.cache() + "/f.bin");
-        r->set_maxBytes(limit);
+        if (limit) r->set_maxBytes(*limit);
         r->Send();
         eng.Frames(1);
         ASSERT_TRUE(r->isDone());
-        if (limit == 5000) {
+        if (!limit || *limit == 5000) {
             EXPECT_EQ(r->bytes().size(), 5000u);
         } else {
-            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(limit) + " bytes");
+            EXPECT_EQ(r->error(), "The body is larger than the limit of " + std::to_string(*limit) + " bytes");
             EXPECT_TRUE(r->bytes().empty());
         }
     }
