@@ -1,6 +1,7 @@
 # Data of the start-up and module benchmarks: the example game, and a game of 1,000 generated
 # modules packed like the example (XXTEA) into build/bench-data/startup/xxtea (source text) and
-# build/bench-data/startup/xxtea-bc (byte code).
+# build/bench-data/startup/xxtea-bc (byte code); the generated game has only Lua modules, so its bundle
+# description (bench/startup/bundles.json) names only those.
 set(_su ${CMAKE_BINARY_DIR}/bench-data/startup)
 add_custom_command(OUTPUT ${_su}/gen/plain.lua
   COMMAND python3 ${CMAKE_SOURCE_DIR}/bench/startup/make_modules.py --out ${_su}/gen --count 1000
@@ -22,7 +23,7 @@ foreach(_game xxtea xxtea-bc)
   glyph_lua_pack(startup_bench_lua${_sfx} MODE xxtea SOURCE_DIR ${_su}/gen/lua
     OUTPUT_DIR ${_su}/lua-${_game}/Assets/AssetsPackage ${_pack})
   add_dependencies(startup_bench_lua${_sfx} startup_bench_sources)
-  glyph_add_bundles(startup_bench_bundles${_sfx} SOURCE ${_su}/lua-${_game} DESCRIPTION ${CMAKE_SOURCE_DIR}/examples/game/bundles.json
+  glyph_add_bundles(startup_bench_bundles${_sfx} SOURCE ${_su}/lua-${_game} DESCRIPTION ${CMAKE_SOURCE_DIR}/bench/startup/bundles.json
     OUTPUT ${_su}/${_game}/AssetBundles DEPENDS startup_bench_lua${_sfx})
   add_custom_command(OUTPUT ${_su}/${_game}/Scenes/Launch.json
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/game/Launch.json ${_su}/${_game}/Scenes/Launch.json
