@@ -23,13 +23,6 @@ void MoveAll(std::vector<ByteArray>& from, std::vector<ByteArray>& to) {
     for (auto& m : from) to.push_back(std::move(m));
     from.clear();
 }
-
-size_t BytesOf(const std::vector<ByteArray>& msgs) {
-    size_t n = 0;
-    for (const auto& m : msgs)
-        if (m) n += m->size();
-    return n;
-}
 }  // namespace
 
 void MessageQueue::Add(ByteArray msg) {
@@ -39,12 +32,11 @@ void MessageQueue::Add(ByteArray msg) {
     Added(length);
 }
 
-void MessageQueue::AddAll(std::vector<ByteArray>& msgs) {
+void MessageQueue::AddAll(std::vector<ByteArray>& msgs, size_t bytes) {
     if (msgs.empty()) return;
-    const size_t length = BytesOf(msgs);
     ShortLock lock(mMutex);
     MoveAll(msgs, mMessageList);
-    Added(length);
+    Added(bytes);
 }
 
 void MessageQueue::Added(size_t length) {

@@ -50,9 +50,9 @@ public:
     }
     ~MessageQueue() override { Dispose(); }
     void Add(ByteArray msg) override;
-    // Appends every array of msgs in order (one lock for all) and empties msgs. When it fails (out
-    // of memory) nothing is queued and msgs is as it was.
-    void AddAll(std::vector<ByteArray>& msgs);
+    // Appends every array of msgs in order (one lock for all) and empties msgs; bytes is their
+    // lengths in all. When it fails (out of memory) nothing is queued and msgs is as it was.
+    void AddAll(std::vector<ByteArray>& msgs, size_t bytes);
     // Appends every queued array to list in queue order and empties the queue.
     void MoveTo(std::vector<ByteArray>& list) override;
     bool Empty() override;

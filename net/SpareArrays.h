@@ -32,8 +32,9 @@ public:
     void Keep(std::vector<ByteArray>& arrays);
     // The taking side (one thread at a time): fills each null entry of out from first on with a
     // kept array of the length at the same place in lengths, while one is kept. A kept array holds
-    // stale bytes: the caller overwrites all of them.
-    void Fill(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first);
+    // stale bytes: the caller overwrites all of them. Arrays handed over are taken in only when
+    // those taken in before have none of a length asked for. Returns how many entries stay null.
+    size_t Fill(const std::vector<int>& lengths, std::vector<ByteArray>& out, size_t first);
     // Frees everything; the taking side must be idle.
     void Clear();
     // Arrays kept now (tests).
@@ -43,12 +44,20 @@ private:
     static size_t Cost(const ByteArray& a) { return a->size() + kArrayOverhead; }
     void TakeHandedOver();
 
+    static constexpr size_t kMixed = SIZE_MAX;
+
+    // The two sides' members on cache lines of their own: each side writes its own many times a
+    // frame, and the shared count is written by both.
     const size_t limit_;
-    std::atomic<size_t> bytes_{0};  // of every kept array, handed over or sorted
-    std::mutex handOverLock_;
-    std::vector<ByteArray> handedOver_;  // kept, not yet sorted by the taking side
+    alignas(64) std::atomic<size_t> bytes_{0};  // of every kept array, handed over or sorted
+    alignas(64) std::mutex handOverLock_;
+    // Kept, not yet sorted by the taking side. The giving side sorts what it hands over by length
+    // and notes when it all has one length, which the taking side then takes in as a whole.
+    std::vector<ByteArray> handedOver_;
+    size_t handedOverLength_ = 0;  // the one length of handedOver_, or kMixed
     std::atomic<bool> anyHandedOver_{false};
-    std::vector<ByteArray> arriving_;                           // taking side only
+    alignas(64) std::vector<ByteArray> arriving_;               // taking side only
+    size_t arrivingLength_ = 0;                                 // taking side only
     std::unordered_map<int, std::vector<ByteArray>> byLength_;  // taking side only
 };
 

@@ -111,6 +111,7 @@ void TcpNetwork::StopAllThread() {
     std::lock_guard<std::recursive_mutex> lock(mThreadLock);
     NetworkBase::StopAllThread();
     StreamBufferPool::RecycleBuffers(mCutBodies);  // cut, never queued: the link is gone
+    mCutBytes = 0;
     mSendMsgQueue.Dispose();
     if (mSendThread.joinable()) {
         mSendWork = false;
@@ -162,9 +163,33 @@ void TcpNetwork::SendLoop() {
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
 }
 
+namespace {
+// Copies a body; short ones (the common case of small game messages) without a call, in two
+// overlapping loads and stores of one width.
+inline void CopyBody(uint8_t* dst, const uint8_t* src, size_t n) {
+    auto two = [&](auto word) {
+        decltype(word) head, tail;
+        std::memcpy(&head, src, sizeof head);
+        std::memcpy(&tail, src + n - sizeof tail, sizeof tail);
+        std::memcpy(dst, &head, sizeof head);
+        std::memcpy(dst + n - sizeof tail, &tail, sizeof tail);
+    };
+    if (n >= 8 && n <= 16) {
+        two(uint64_t{});
+    } else if (n >= 4 && n < 8) {
+        two(uint32_t{});
+    } else if (n > 16) {
+        std::memcpy(dst, src, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+    }
+}
+}  // namespace
+
 bool TcpNetwork::QueueCutBodies() noexcept {
     try {
-        mReceiveMsgQueue.AddAll(mCutBodies);
+        mReceiveMsgQueue.AddAll(mCutBodies, mCutBytes);
+        mCutBytes = 0;
         return true;
     } catch (...) {
         mReceiveStall = ReceiveStall::NoMemory;  // they stay cut, to be queued first next time
@@ -188,7 +213,6 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
         const MessageQueue::Room room = mReceiveMsgQueue.room();
         size_t taken = 0;
         size_t takenBytes = 0;
-        if (mCutBodies.capacity() < kCutBatch) mCutBodies.reserve(kCutBatch);
         // Bodies are taken from the pool and queued a batch of frames at a time: one lock each per
         // batch, and the main thread can deliver (and give arrays back) while later frames are cut.
         for (bool more = true; more;) {
@@ -215,34 +239,66 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
                 at += length + 2;
             }
             if (mCutLengths.empty()) break;
-            mPooledBodies.clear();
+            // Queuing trades storage with the queue: this list may come back without room.
+            if (mCutBodies.capacity() < mCutBodies.size() + kCutBatch) mCutBodies.reserve(mCutBodies.size() + kCutBatch);
             std::exception_ptr failure;
-            try {
-                // This client's spares first: they are arrays the pool had no room for, and taking
-                // them leaves the pool's arrays (which the main thread zero-fills, touching every
-                // byte the receive thread then writes again) for when there are none. Then the
-                // pool's, then new ones.
-                mPooledBodies.resize(mBodyLengths.size());
-                mSpareBodies.Fill(mBodyLengths, mPooledBodies, 0);
-                StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies, 0);
-            } catch (...) {
-                failure = std::current_exception();  // the bodies made before it are still delivered
-            }
-            size_t next = 0;
-            for (int length : mCutLengths) {
-                // An empty frame gives an empty body (the pool has no arrays of length 0).
-                ByteArray body;
-                if (length > 0) {
-                    if (next == mPooledBodies.size()) break;
-                    body = std::move(mPooledBodies[next++]);
-                    std::memcpy(body->data(), data.data() + offset + 2, static_cast<size_t>(length));
-                } else {
-                    body = MakeByteArray();
+            if (mBodyLengths.size() == mCutLengths.size()) {
+                // No empty frame (the usual case): the arrays go straight into their places.
+                const size_t first = mCutBodies.size();
+                try {
+                    mCutBodies.resize(first + mBodyLengths.size());
+                    // This client's spares first: they are arrays the pool had no room for, and
+                    // taking them leaves the pool's arrays (which the main thread zero-fills,
+                    // touching every byte the receive thread then writes again) for when there are
+                    // none. Then the pool's, then new ones.
+                    if (mSpareBodies.Fill(mBodyLengths, mCutBodies, first) > 0)
+                        StreamBufferPool::GetBuffers(mBodyLengths, mCutBodies, first);
+                } catch (...) {
+                    failure = std::current_exception();  // the bodies made before it are still delivered
+                    size_t made = first;
+                    while (made < mCutBodies.size() && mCutBodies[made]) ++made;
+                    mCutBodies.resize(made);
                 }
-                mCutBodies.push_back(std::move(body));
-                offset += length + 2;
+                // The arrays come back from the main thread's side: ask for each one's header, then
+                // for its bytes, a few frames ahead of the copy.
+                const size_t end = mCutBodies.size();
+                constexpr size_t kAhead = 8;
+                for (size_t i = first; i < end && i < first + 2 * kAhead; ++i) __builtin_prefetch(mCutBodies[i].get());
+                for (size_t i = first; i < end && i < first + kAhead; ++i) __builtin_prefetch(mCutBodies[i]->data(), 1);
+                for (size_t i = first; i < end; ++i) {
+                    if (i + 2 * kAhead < end) __builtin_prefetch(mCutBodies[i + 2 * kAhead].get());
+                    if (i + kAhead < end) __builtin_prefetch(mCutBodies[i + kAhead]->data(), 1);
+                    const int length = mBodyLengths[i - first];
+                    CopyBody(mCutBodies[i]->data(), data.data() + offset + 2, static_cast<size_t>(length));
+                    mCutBytes += static_cast<size_t>(length);
+                    offset += length + 2;
+                }
+            } else {
+                mPooledBodies.clear();
+                try {
+                    mPooledBodies.resize(mBodyLengths.size());
+                    if (mSpareBodies.Fill(mBodyLengths, mPooledBodies, 0) > 0)
+                        StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies, 0);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                size_t next = 0;
+                for (int length : mCutLengths) {
+                    // An empty frame gives an empty body (the pool has no arrays of length 0).
+                    ByteArray body;
+                    if (length > 0) {
+                        if (next == mPooledBodies.size() || !mPooledBodies[next]) break;
+                        body = std::move(mPooledBodies[next++]);
+                        CopyBody(body->data(), data.data() + offset + 2, static_cast<size_t>(length));
+                    } else {
+                        body = MakeByteArray();
+                    }
+                    mCutBodies.push_back(std::move(body));
+                    mCutBytes += static_cast<size_t>(length);
+                    offset += length + 2;
+                }
+                mPooledBodies.clear();
             }
-            mPooledBodies.clear();
             if (!QueueCutBodies()) break;
             if (failure) std::rethrow_exception(failure);
         }

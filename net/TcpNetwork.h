@@ -38,8 +38,9 @@ private:
     std::atomic<bool> mSendWork{false};
     Semaphore mSendSemaphore;
     MessageQueue mSendMsgQueue{10};
-    static constexpr size_t kCutBatch = 128;  // frames cut and queued together
+    static constexpr size_t kCutBatch = 512;  // frames cut and queued together
     std::vector<ByteArray> mCutBodies;  // bodies of one batch of the reader, queued together
+    size_t mCutBytes = 0;               // their lengths in all
     std::vector<int> mCutLengths;       // body lengths of the whole frames of one pass
     std::vector<int> mBodyLengths;      // the same without the empty bodies
     std::vector<ByteArray> mPooledBodies;

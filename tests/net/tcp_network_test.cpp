@@ -120,6 +120,35 @@ TEST(TcpFrameReader, EmptyFramesAreConsumedAndNeverDeliveredTwice) {
     EXPECT_EQ(held, 0);
 }
 
+// Bodies of every short length (each copied its own way) and a few longer ones keep exactly their
+// bytes, however their arrays were used before.
+TEST(TcpFrameReader, BodiesOfEveryLengthKeepTheirBytes) {
+    TcpNetwork client;
+    std::vector<std::string> got;
+    client.ReceivePkgHandle = [&](const ByteArray& b) { got.push_back(Str(*b)); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::string> sent;
+        std::string stream;
+        for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 15, 16, 17, 31, 32, 33, 100, 1000}) {
+            for (int copy = 0; copy < 3; ++copy) {
+                std::string body;
+                for (int i = 0; i < length; ++i) body += static_cast<char>((i * 31 + copy * 7 + round * 3 + length) & 0xFF);
+                sent.push_back(body);
+                stream += Frame(body);
+            }
+        }
+        StreamBuffer buf(static_cast<int>(stream.size()), false, true);
+        buf.CopyFrom(reinterpret_cast<const uint8_t*>(stream.data()), stream.size(), 0, 0, static_cast<int>(stream.size()));
+        int held = static_cast<int>(stream.size());
+        got.clear();
+        client.DoReceive(buf, held);
+        client.UpdateNetwork();
+        EXPECT_EQ(got, sent);
+        EXPECT_EQ(held, 0);
+    }
+}
+
 // A pass holding more frames than the reader cuts at once: every body in order, with its bytes,
 // the empty ones too, and the pool bounded as ever once they are delivered.
 TEST(TcpFrameReader, ManyFramesInOnePassArriveInOrder) {
