@@ -44,6 +44,12 @@ template <class T>
 struct Rest : std::vector<T> {};
 
 inline bool IsNilOrNone(lua_State* L, int i) { return lua_type(L, i) <= LUA_TNIL; }
+// Whether the value at i is no live host object: not a host object at all, or an engine object that
+// was destroyed (what a script's obj:IsNull() answers).
+inline bool IsNullObject(lua_State* L, int i) {
+    const detail::ObjectBox* b = detail::ToBox(L, i);
+    return !b || b->isNull();
+}
 
 // ---------- scalars ----------
 template <>

@@ -1,7 +1,6 @@
 // Lua bindings of the engine object, the base of every engine class scripts see.
 #include "engine/Object.h"
 #include "binding/LuaEnv.h"
-#include "binding/detail/Core.h"  // IsNull reads the box itself: a destroyed object has no live pointer
 #include "engine/EngineModule.h"
 
 namespace {
@@ -10,8 +9,7 @@ using namespace engine;
 // IsNull works on every engine object, also a destroyed one (where other members raise).
 int IsNull(lua_State* L) {
     lua::StackGuard guard(L);
-    lua::detail::ObjectBox* b = lua::detail::ToBox(L, 1);
-    lua_pushboolean(L, !b || b->isNull());
+    lua_pushboolean(L, lua::IsNullObject(L, 1));
     return guard.Results(1);
 }
 }  // namespace

@@ -523,6 +523,8 @@ int SceneManager::AddSceneLoaded(SceneLoadedHandler h) {
 
 void SceneManager::RemoveSceneLoaded(int id) { W().sceneLoaded.erase(id); }
 
+size_t SceneManager::SceneLoadedCount() { return W().sceneLoaded.size(); }
+
 void SceneManager::RegisterScene(const std::string& name, const std::string& jsonText) { W().registeredScenes[name] = jsonText; }
 
 void SceneManager::SetAsyncLoadFrames(int frames) { W().asyncLoadFrames = std::max(1, frames); }

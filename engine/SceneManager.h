@@ -61,6 +61,8 @@ public:
     using SceneLoadedHandler = std::function<void(Scene, LoadSceneMode)>;
     static int AddSceneLoaded(SceneLoadedHandler h);
     static void RemoveSceneLoaded(int id);
+    // The handlers subscribed now (a subscriber that goes away takes its handler with it).
+    static size_t SceneLoadedCount();
 
     // Scene data: registered texts win; otherwise "<streamingAssetsPath>/Scenes/<name>.json".
     static void RegisterScene(const std::string& name, const std::string& jsonText);

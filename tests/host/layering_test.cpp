@@ -1,6 +1,6 @@
 // The layering as the build makes it (the module targets and what each uses, from CMake) against
-// what docs/architecture.md's layer table says, and each folder's list of bindings files against
-// the files on disk.
+// what docs/architecture.md's layer table says, each folder's list of bindings files against the
+// files on disk, and who includes a folder's detail/ headers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -150,6 +150,35 @@ TEST(Layering, EachFolderListsEveryBindingsFileItHas) {
         for (const std::string& f : it->second)
             EXPECT_TRUE(onDisk.count(f)) << m.folder << "/: its module header lists " << f << ", which has no bindings file";
     }
+}
+
+// A folder's detail/ headers are its machinery: only the folder itself and its tests include them.
+// Walks every source of the tree (the build folders and third-party code aside).
+TEST(Layering, DetailHeadersAreIncludedOnlyByTheirFolderAndItsTests) {
+    const fs::path root = GLYPH_SOURCE_DIR;
+    const std::regex include(R"re(^\s*#\s*include\s*[<"](([a-z_]+(/[a-z_]+)*)/detail/[^">]+)[">])re");
+    const std::set<std::string> sources = {".h", ".hpp", ".cpp", ".cc", ".inl"};
+    size_t scanned = 0;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory()) {
+            if (name.starts_with(".") || name.starts_with("build") || name == "third_party" || name == "_deps")
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (!sources.count(it->path().extension().string())) continue;
+        const std::string file = fs::relative(it->path(), root).generic_string();
+        ++scanned;
+        std::ifstream in(it->path());
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string folder = m[2];
+            if (!file.starts_with(folder + "/") && !file.starts_with("tests/" + folder + "/"))
+                ADD_FAILURE() << file << " includes " << m[1] << ", which only " << folder << "/ and tests/" << folder << "/ may include";
+        }
+    }
+    EXPECT_GT(scanned, 100u);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "net/NetworkManager.h"
 #include "binding/LuaEnv.h"
 #include "binding/LuaRegistry.h"
-#include "binding/detail/Core.h"
 #include "tests/net/KcpTestServer.h"
 #include "tests/net/NetTestUtil.h"
 #include "tests/support/LocalHttpServer.h"
@@ -147,9 +146,7 @@ TEST_F(NetBindings, KcpClientFromLua) {
 // The engine's output (SendFromKCP) sends raw datagrams on the client's socket: no script reaches it,
 // neither as a member of the bound class nor through a delegate made by name.
 TEST_F(NetBindings, KcpEngineOutputIsNotReachableFromScripts) {
-    const lua::detail::ClassInfo* kcp = nullptr;
-    for (auto& c : lua::Registry::Get().classes())
-        if (c->fullName == "Networks.KcpNetwork") kcp = c.get();
+    const auto* kcp = lua::Registry::Get().FindByName("Networks.KcpNetwork");
     ASSERT_NE(kcp, nullptr);
     for (auto* members : {&kcp->methods, &kcp->statics, &kcp->getters, &kcp->setters, &kcp->staticGetters, &kcp->staticSetters})
         EXPECT_EQ(members->count("SendFromKCP"), 0u);

@@ -9,11 +9,11 @@
 #include "ads/FireBaseMono.h"
 #include "core/Logger.h"
 #include "tests/support/Testing.h"
-#include "engine/detail/World.h"
 #include "core/AppConst.h"
 #include "platform/Reporter.h"
 #include "scripting/LuaUpdater.h"
 #include "scripting/ScriptCipher.h"
+#include "engine/SceneManager.h"
 #include "scripting/XLuaManager.h"
 #include "binding/LuaEnv.h"
 #include "tests/scripting/LuaTestSupport.h"
@@ -415,9 +415,9 @@ TEST_F(LuaHost, DelegatesOfAnEnvironmentAreInertAfterRestart) {
 }
 
 TEST_F(LuaHost, SceneLoadedSubscriptionEndsWithTheHost) {
-    size_t before = engine::detail::W().sceneLoaded.size();
+    size_t before = engine::SceneManager::SceneLoadedCount();
     XLuaManager* host = Host(EncryptMode::NONE, "none");
-    EXPECT_EQ(engine::detail::W().sceneLoaded.size(), before + 1);
+    EXPECT_EQ(engine::SceneManager::SceneLoadedCount(), before + 1);
     host->StartGame();
     engine::SceneManager::RegisterScene("A", R"({"name": "A", "objects": []})");
     engine::SceneManager::RegisterScene("B", R"({"name": "B", "objects": []})");
@@ -425,7 +425,7 @@ TEST_F(LuaHost, SceneLoadedSubscriptionEndsWithTheHost) {
     EXPECT_EQ(Calls().back(), "OnLevelWasLoaded");
     host->DestroySelf();
     eng.Frames(1);
-    EXPECT_EQ(engine::detail::W().sceneLoaded.size(), before);
+    EXPECT_EQ(engine::SceneManager::SceneLoadedCount(), before);
     log.clear();
     engine::SceneManager::LoadScene("B", engine::LoadSceneMode::Additive);
     EXPECT_TRUE(log.messages(LogType::Error).empty());
