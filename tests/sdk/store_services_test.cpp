@@ -135,6 +135,9 @@ TEST_F(StoreUpdateTest, ReviewRequestAndLaunch) {
         platform::ReviewManager::SetAnswers(c.request, c.launch);
         Run("go = CS.Engine.GameObject('Review') review = go:AddComponent(typeof(CS.AppReview)) review:OpenReview()");
         ASSERT_TRUE(FramesUntil([&] { return Records("app_review").size() == c.calls; }));
+        // The store answers on its own thread: its line comes when the answer has arrived, however
+        // many frames that takes on a loaded machine.
+        if (c.line) { EXPECT_TRUE(FramesUntil([&] { return log.count(c.type, c.line) > 0; })) << c.line; }
         Settle(3);
         EXPECT_EQ(Records("app_review").size(), c.calls);
         if (c.line) { EXPECT_EQ(log.count(c.type, c.line), 1) << c.line; }
