@@ -43,10 +43,10 @@ set(GLYPH_RECORD_FILE_MAX_KIB 8192 CACHE STRING "Largest stand-in record file be
 
 # Bounds of what a server may make the host hold: the TCP client's queue of received frames waiting
 # for the scripts (frames, and MiB of their bodies; while it is full the client reads nothing more
-# and TCP holds the server back), and the reply body of one SimpleHttp request.
+# and TCP holds the server back).
 set(GLYPH_TCP_RECEIVE_QUEUE_FRAMES 65536 CACHE STRING "Most received TCP frames waiting for delivery")
 set(GLYPH_TCP_RECEIVE_QUEUE_MIB 16 CACHE STRING "Most MiB of received TCP frame bodies waiting for delivery")
-set(GLYPH_HTTP_MAX_BODY_MIB 64 CACHE STRING "Largest reply body of one SimpleHttp request, in MiB")
+
 # The reply body of one engine web request whose caller sets no limit of its own (the asset service's
-# downloads, the country lookup, ...); the resource updater sets its own.
+# downloads, SimpleHttp's requests, the country lookup, ...); the resource updater sets its own.
 set(GLYPH_WEB_REQUEST_MAX_BODY_MIB 64 CACHE STRING "Largest reply body of one engine web request by default, in MiB")

@@ -10,13 +10,6 @@
 
 using Networks::ExceptionText;
 
-namespace {
-uint64_t gMaxBodyBytes = static_cast<uint64_t>(GLYPH_HTTP_MAX_BODY_MIB) << 20;
-}  // namespace
-
-uint64_t SimpleHttp::MaxBodyBytes() { return gMaxBodyBytes; }
-void SimpleHttp::SetMaxBodyBytes(uint64_t bytes) { gMaxBodyBytes = bytes; }
-
 SimpleHttp* SimpleHttp::newInstance() {
     auto* go = engine::GameObject::Create("");
     auto* http = go->AddComponent<SimpleHttp>();
@@ -55,7 +48,6 @@ engine::Routine SimpleHttp::PostRoutine(std::shared_ptr<HttpInfo> info) {
         request = engine::WebRequest::PostForm(info->url, DataUtils::BytesToString(info->byteData));
     }
     m_www = request;
-    request->set_maxBytes(gMaxBodyBytes);
     request->Send();
     {
         engine::WaitUntil done{[request] { return request->isDone(); }};
@@ -118,7 +110,6 @@ engine::Routine SimpleHttp::GetRoutine(std::string url, HttpGetCallback callBack
     // The request lives in this frame only, so it is released however the handler ends.
     auto request = engine::WebRequest::Get(url);
     request->set_timeout(timeOut);
-    request->set_maxBytes(gMaxBodyBytes);
     request->Send();
     {
         engine::WaitUntil done{[request] { return request->isDone(); }};

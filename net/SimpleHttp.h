@@ -1,7 +1,9 @@
 #pragma once
 // One-shot HTTP requests for the scripts over the engine web request. Each POST runs on a new
 // persistent object of its own, which removes itself when the request ends or times out (frame
-// time); a GET runs on the component it is called on. Main thread only.
+// time); a GET runs on the component it is called on. Main thread only. A reply body longer than
+// the engine's limit (engine::WebRequest::DefaultMaxBytes) fails the request as it arrives: a GET
+// answers false with the error, a POST's handler gets the failed request.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,12 +44,6 @@ public:
     void StartHttp(std::shared_ptr<HttpInfo> info);
     // GET with the request time-out in whole seconds; nothing without a handler or an address.
     void HttpGet(const std::string& url, HttpGetCallback callBack, int timeOut = 5);
-
-    // The largest reply body a request keeps (GLYPH_HTTP_MAX_BODY_MIB); a longer one fails the
-    // request as it arrives ("The body is larger than the limit of N bytes"): a GET answers false
-    // with that text, a POST's handler gets the failed request. Process-wide; tests set others.
-    static uint64_t MaxBodyBytes();
-    static void SetMaxBodyBytes(uint64_t bytes);
 
     const HttpInfo* info() const { return m_info.get(); }
     float during() const { return m_during; }

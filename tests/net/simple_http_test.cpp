@@ -190,9 +190,9 @@ TEST_F(SimpleHttpTest, GetAnswersSuccessAndText) {
 // limit (long before any time-out), with a clear error and none of the body kept; a body of exactly
 // the limit is whole.
 TEST_F(SimpleHttpTest, ReplyBodiesOverTheLimitFailTheRequest) {
-    EXPECT_EQ(SimpleHttp::MaxBodyBytes(), 64u << 20) << "the build's default";
-    const uint64_t saved = SimpleHttp::MaxBodyBytes();
-    SimpleHttp::SetMaxBodyBytes(100000);
+    EXPECT_EQ(WebRequest::DefaultMaxBytes(), 64u << 20) << "the build's default";
+    const uint64_t saved = WebRequest::DefaultMaxBytes();
+    WebRequest::SetDefaultMaxBytes(100000);
     const std::string tooLarge = "The body is larger than the limit of 100000 bytes";
     auto* http = SimpleHttp::newInstance();
     struct Case {
@@ -230,7 +230,7 @@ TEST_F(SimpleHttpTest, ReplyBodiesOverTheLimitFailTheRequest) {
     EXPECT_EQ(seen->result(), WebRequest::Result::DataProcessingError);
     EXPECT_EQ(seen->error(), tooLarge);
     EXPECT_TRUE(seen->bytes().empty());
-    SimpleHttp::SetMaxBodyBytes(saved);
+    WebRequest::SetDefaultMaxBytes(saved);
 }
 
 TEST_F(SimpleHttpTest, GetWithoutAddressOrHandlerDoesNothing) {
