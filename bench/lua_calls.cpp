@@ -3,7 +3,7 @@
 //     luaL_checknumber, and against one making the binding's checks (numbers only, no extra
 //     argument);
 //   - the per-frame "Update" as the host's relay (LuaUpdater) calls it, against a raw lua_pcall of
-//     the same function with the same arguments;
+//     the same function with the same arguments, and against one with a stack-trace handler;
 //   - a property read and write from Lua on a plain host object and on an engine object (a scene
 //     object's layer), against a userdata whose __index and __newindex are plain C functions that
 //     check the object, the key and the value the same way; and the write alone, against the
@@ -130,6 +130,34 @@ void BM_UpdatePlainPcall(benchmark::State& state) {
     luaL_unref(L, LUA_REGISTRYINDEX, fn);
 }
 BENCHMARK(BM_UpdatePlainPcall);
+
+// The same raw lua_pcall with a message handler that records the stack trace (what the relay's
+// error line needs), pushed for each call as C API code would: the floor of a call with a trace.
+int PlainTraceHandler(lua_State* L) {
+    luaL_traceback(L, L, lua_tostring(L, 1), 1);
+    return 1;
+}
+
+void BM_UpdatePlainPcallWithTraceHandler(benchmark::State& state) {
+    engine::testing::ScopedEngine eng;
+    auto env = lua::Env::Create();
+    env->DoString(kUpdate);
+    eng.Frames(1);
+    lua_State* L = env->state();
+    lua_getglobal(L, "Update");
+    int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        const int top = lua_gettop(L);
+        lua_pushcfunction(L, &PlainTraceHandler);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+        lua_pushnumber(L, engine::Time::deltaTime());
+        lua_pushnumber(L, engine::Time::unscaledDeltaTime());
+        if (lua_pcall(L, 2, 0, top + 1) != LUA_OK) lua_pop(L, 1);
+        lua_pop(L, 1);
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, fn);
+}
+BENCHMARK(BM_UpdatePlainPcallWithTraceHandler);
 
 // ---------- property get and set ----------
 const char* const kValueLoop = "for i = 1, 1000 do o.value = o.value + 1 end return o.value";

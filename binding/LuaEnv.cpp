@@ -35,7 +35,7 @@ std::unique_ptr<Env> Env::Create() {
     Registry::Get().Prepare();
     lua_State* L = luaL_newstate();
     if (!L) return nullptr;
-    StackGuard guard(L);
+    StackGuard guard(L, 1);  // the stack-trace handler kept at the bottom
     std::unique_ptr<Env> env(new Env());
     env->core_ = std::make_shared<detail::EnvCore>();
     env->core_->L = L;
@@ -72,6 +72,8 @@ std::unique_ptr<Env> Env::Create() {
     lua_pushcfunction(L, &Env::Searcher);
     lua_rawseti(L, searchers, 2);
     lua_pop(L, 2);
+    // Calls from the host's own code use this handler instead of pushing one each (delegates).
+    detail::EnvCore::PushTraceHandler(L);
     return env;
 }
 

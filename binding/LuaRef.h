@@ -146,24 +146,41 @@ struct Delegate<R(A...)> {
         // call. The scope counts the call as Lua running.
         detail::CallScope scope(*core);
         lua_State* L = core->L;
+        constexpr int nresults = std::is_void_v<R> ? 0 : 1;
+        // The environment's own stack-trace handler when the call is made from the host's code
+        // (lua_pcall leaves the stack as it found it, but for the result); else one pushed for it.
+        if (detail::EnvCore::HandlerAtBottom(L)) [[likely]] {
+            fn.PushUnchecked(L);
+            (Conv<std::decay_t<A>>::Push(L, args), ...);
+            if (int status = lua_pcall(L, static_cast<int>(sizeof...(A)), nresults, 1); status != LUA_OK)
+                core->ThrowError(status);
+            if constexpr (!std::is_void_v<R>) return PopResult(L);
+            else return;
+        }
         const int top = lua_gettop(L);
         const int handler = top + 1;
         detail::EnvCore::PushTraceHandler(L);
         fn.PushUnchecked(L);
         (Conv<std::decay_t<A>>::Push(L, args), ...);
-        constexpr int nresults = std::is_void_v<R> ? 0 : 1;
         if (int status = lua_pcall(L, static_cast<int>(sizeof...(A)), nresults, handler); status != LUA_OK)
             core->FailCall(handler, status);
         if constexpr (std::is_void_v<R>) {
             lua_pop(L, 1);  // the handler
             StackGuard::Check(L, top);  // the stack as found
         } else {
-            using D = std::decay_t<R>;
-            R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
-            lua_pop(L, 2);  // the result and the handler
+            R out = PopResult(L);
+            lua_pop(L, 1);  // the handler
             StackGuard::Check(L, top);
             return out;
         }
+    }
+
+private:
+    static R PopResult(lua_State* L) {
+        using D = std::decay_t<R>;
+        R out = Conv<D>::Check(L, -1) ? R(Conv<D>::Get(L, -1)) : R{};
+        lua_pop(L, 1);
+        return out;
     }
 };
 

@@ -62,6 +62,10 @@ struct EnvCore : std::enable_shared_from_this<EnvCore> {
     // Made under a CallScope, which counts the call as Lua running.
     void PCall(int nargs, int nresults);
     static void PushTraceHandler(lua_State* L) { lua_pushcfunction(L, TraceHandler); }
+    // Whether the stack-trace handler is at index 1: the one every environment keeps at the bottom
+    // of its main stack, seen from the host's own code (not from inside a C function called by
+    // Lua, whose index 1 is its first argument). A call made from there needs no handler of its own.
+    static bool HandlerAtBottom(lua_State* L) { return lua_tocfunction(L, 1) == TraceHandler; }
     // The failure of a protected call whose stack-trace handler sits at handlerIdx (status from
     // lua_pcall): drops the handler, converts the error on top and throws.
     [[noreturn]] void FailCall(int handlerIdx, int status);

@@ -78,10 +78,6 @@ template <class P>
 inline constexpr bool kParamIsRest = IsRest<Bare<P>>::value;
 
 // ---------- platform names of parameter types ----------
-template <class T> struct IsHandleOrShared : std::false_type {};
-template <class T> struct IsHandleOrShared<engine::Handle<T>> : std::true_type { using Of = T; };
-template <class T> struct IsHandleOrShared<std::shared_ptr<T>> : std::true_type { using Of = T; };
-
 template <class T>
 std::string BoundClassName() {
     const ClassInfo* c = ClassOf<std::remove_cv_t<T>>();
@@ -123,10 +119,8 @@ std::string PlatformTypeName() {
         return "LuaTable";
     } else if constexpr (std::is_same_v<T, Function>) {
         return "LuaFunction";
-    } else if constexpr (std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>>) {
-        return BoundClassName<std::remove_pointer_t<T>>();
-    } else if constexpr (IsHandleOrShared<T>::value) {
-        return BoundClassName<typename IsHandleOrShared<T>::Of>();
+    } else if constexpr (std::is_class_v<typename PointeeOf<T>::type>) {  // T*, Handle<T>, shared_ptr<T>
+        return BoundClassName<typename PointeeOf<T>::type>();
     } else if constexpr (std::is_enum_v<T> || (std::is_class_v<T> && !IsStringMap<T>::value)) {
         return BoundClassName<T>();
     } else {
