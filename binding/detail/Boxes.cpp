@@ -52,8 +52,10 @@ void* BoxCast(const ObjectBox* box, const ClassInfo* target) {
 }
 
 ObjectBox* ToBox(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) != sizeof(BoxUserdata)) return nullptr;
+    // A full userdata of a box's size (lua_touserdata is null for every other value but a light
+    // userdata, whose length is 0).
     auto* u = static_cast<BoxUserdata*>(lua_touserdata(L, idx));
+    if (!u || lua_rawlen(L, idx) != sizeof(BoxUserdata)) return nullptr;
     return u->magic == kBoxMagic ? &u->box : nullptr;
 }
 

@@ -125,6 +125,8 @@ struct ObjectBox {
     bool isNull() const;
 };
 
+struct MemberSet;
+
 // One callable member of a bound class: a host function with its argument conversion.
 struct Invoker {
     virtual ~Invoker() = default;
@@ -136,6 +138,9 @@ struct Invoker {
     // A C function calling this overload as the only one of the member set at its upvalue 1, with
     // the arguments from index 1 (what the dispatch does for a single overload, in one step).
     lua_CFunction direct = nullptr;
+    // The same for a caller that holds the member set and has the arguments at [first, top]
+    // (property reads and writes, the dispatch of a single overload).
+    int (*alone)(lua_State* L, const MemberSet& m, int first, int top) = nullptr;
     // Why the arguments do not fit ("argument #2: ..."), or empty when they do.
     virtual std::string Mismatch(lua_State* L, int first, int nargs) const { return {}; }
     // The platform names of the parameters' types in order, self not included ("System.Int32",

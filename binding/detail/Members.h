@@ -133,8 +133,15 @@ template <class S>
 int GetSelf(lua_State* L, int first, S*& self) {
     ObjectBox* b = ToBox(L, first);
     if (!b) return Invoker::kBadArgs;
-    if (b->isNull()) return Invoker::kDeadSelf;
-    self = CastBox<S>(b);
+    if constexpr (kIsEngineObject<S>) {
+        // The object is asked once whether it lives (isNull and the cast would ask twice).
+        engine::Object* o = b->engineObject();
+        if (!o) return b->hold == Hold::Engine || !b->ptr ? Invoker::kDeadSelf : Invoker::kBadArgs;
+        self = CastEngineObject<S>(b, o);
+    } else {
+        if (b->isNull()) return Invoker::kDeadSelf;
+        self = CastBox<S>(b);
+    }
     return self ? 0 : Invoker::kBadArgs;
 }
 
@@ -149,13 +156,18 @@ void PushResult(lua_State* L, R&& r) {
 
 template <class O>
 int DispatchAlone(lua_State* L);
+template <class O>
+int DispatchAloneAt(lua_State* L, const MemberSet& m, int first, int top);
 
 // One overload: a callable with Self (void for statics), its parameters Ps and defaults Defs.
 template <class Fn, class Self, bool SelfIsFirstParam, class R, class Defs, class... Ps>
 struct Overload final : Invoker {
     Fn fn;
     Defs defs;
-    Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) { direct = &DispatchAlone<Overload>; }
+    Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) {
+        direct = &DispatchAlone<Overload>;
+        alone = &DispatchAloneAt<Overload>;
+    }
 
     static constexpr int N = sizeof...(Ps);
     static constexpr int ND = std::tuple_size_v<Defs>;
@@ -369,14 +381,18 @@ struct Overload final : Invoker {
 // arguments to the results, with the dispatch's stack check and errors. A set that has gained
 // overloads since the closure was made goes through the dispatch.
 template <class O>
+int DispatchAloneAt(lua_State* L, const MemberSet& m, int first, int top) {
+    const int rc = static_cast<const O*>(m.overloads.front().get())->InvokeHere(L, first, top - first + 1);
+    if (rc < 0) RaiseCallFailure(L, m, rc, first, top - first + 1);
+    StackGuard::Check(L, top + rc);  // its results above its arguments
+    return rc;
+}
+template <class O>
 int DispatchAlone(lua_State* L) {
     const auto* m = static_cast<const MemberSet*>(lua_touserdata(L, lua_upvalueindex(1)));
     const int top = lua_gettop(L);
     if (m->overloads.size() != 1) return Dispatch(L, m, 1, top);
-    const int rc = static_cast<const O*>(m->overloads.front().get())->InvokeHere(L, 1, top);
-    if (rc < 0) RaiseCallFailure(L, *m, rc, 1, top);
-    StackGuard::Check(L, top + rc);  // its results above its arguments
-    return rc;
+    return DispatchAloneAt<O>(L, *m, 1, top);
 }
 
 // Builds the overload of a static callable.

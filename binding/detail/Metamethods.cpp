@@ -17,6 +17,8 @@ int RaiseMissing(lua_State* L, const ClassInfo* cls, int keyIdx, bool isStatic) 
 }  // namespace
 
 int Dispatch(lua_State* L, const MemberSet* m, int first, int top) {
+    // One overload: called without choosing, in one step.
+    if (m->overloads.size() == 1 && m->overloads.front()->alone) return m->overloads.front()->alone(L, *m, first, top);
     StackGuard guard(L, StackGuard::Top{top});
     int nargs = top - first + 1;
     const Invoker* chosen = nullptr;
@@ -194,11 +196,13 @@ static int NewIndex(lua_State* L, bool isStatic) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         const MemberSet* m = MemberAt(L, -1);
-        lua_pop(L, 1);
-        if (isStatic) lua_remove(L, 1);  // the class table: a static setter takes the value only
-        lua_remove(L, isStatic ? 1 : 2);   // the key
-        guard.HandOver();  // the dispatch's guard checks the arguments' stack, which the pop restores
-        lua_pop(L, Dispatch(L, m, 1, entry - (isStatic ? 2 : 1)));  // a setter's results are not used
+        // The setter's arguments from index 1: the object and the value, or the value alone for a
+        // static setter (the class table's place).
+        const int top = isStatic ? 1 : 2;
+        lua_copy(L, 3, top);
+        lua_settop(L, top);
+        guard.HandOver();  // the dispatch's guard checks the arguments' stack
+        Dispatch(L, m, 1, top);  // a setter's results are not used: returning 0 drops them
         return 0;
     }
     lua_pop(L, 1);

@@ -33,25 +33,30 @@ const ClassInfo* ClassOf() {
     return cached;
 }
 
+// The living engine object o of box b as T (null when it is no T).
+template <class T>
+T* CastEngineObject(const ObjectBox* b, engine::Object* o) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::Object>) {
+        return o;
+    } else {
+        // The box's class is the object's most derived bound class: when T is on its chain of
+        // declared bases, the object is a T and the cast needs no run-time look-up.
+        if constexpr (requires { static_cast<T*>(o); }) {
+            if (const ClassInfo* target = ClassOf<std::remove_cv_t<T>>())
+                for (const ClassInfo* c = b->cls; c; c = c->base)
+                    if (c == target) return static_cast<T*>(o);
+        }
+        return dynamic_cast<T*>(o);
+    }
+}
+
 // The host pointer of a box as T (null when the box's class does not reach T or it is destroyed).
 template <class T>
 T* CastBox(const ObjectBox* b) {
     if (!b) return nullptr;
     if constexpr (kIsEngineObject<T>) {
         engine::Object* o = b->engineObject();
-        if (!o) return nullptr;
-        if constexpr (std::is_same_v<std::remove_cv_t<T>, engine::Object>) {
-            return o;
-        } else {
-            // The box's class is the object's most derived bound class: when T is on its chain of
-            // declared bases, the object is a T and the cast needs no run-time look-up.
-            if constexpr (requires { static_cast<T*>(o); }) {
-                if (const ClassInfo* target = ClassOf<std::remove_cv_t<T>>())
-                    for (const ClassInfo* c = b->cls; c; c = c->base)
-                        if (c == target) return static_cast<T*>(o);
-            }
-            return dynamic_cast<T*>(o);
-        }
+        return o ? CastEngineObject<T>(b, o) : nullptr;
     } else {
         return static_cast<T*>(BoxCast(b, ClassOf<std::remove_cv_t<T>>()));
     }
