@@ -131,17 +131,36 @@ void Env::DoString(std::string_view text, const std::string& chunkName) {
     core->PCall(0, 0);
 }
 
-int Env::GlobalType(const char* name) {
-    if (!alive()) return LUA_TNONE;
-    std::shared_ptr<detail::EnvCore> core = core_;
+std::shared_ptr<const void> Env::identity() const { return core_; }
+
+void Env::ReadGlobal(const char* name, void (*read)(lua_State* L, void* out), void* out) {
+    if (!alive()) return;
+    std::shared_ptr<detail::EnvCore> core = core_;  // the call may destroy this Env
     detail::CallScope scope(*core);
     lua_State* L = core->L;
     StackGuard guard(L);
     lua_pushglobaltable(L);
     lua_pushstring(L, name);
     core->ProtectedGet();
-    int t = lua_type(L, -1);
+    read(L, out);
     lua_pop(L, 1);
+}
+
+void Env::WriteGlobal(const char* name, void (*push)(lua_State* L, const void* value), const void* value) {
+    if (!alive()) return;
+    std::shared_ptr<detail::EnvCore> core = core_;
+    detail::CallScope scope(*core);
+    lua_State* L = core->L;
+    StackGuard guard(L);
+    lua_pushglobaltable(L);
+    lua_pushstring(L, name);
+    push(L, value);
+    core->ProtectedSet();
+}
+
+int Env::GlobalType(const char* name) {
+    int t = LUA_TNONE;
+    ReadGlobal(name, [](lua_State* L, void* o) { *static_cast<int*>(o) = lua_type(L, -1); }, &t);
     return t;
 }
 

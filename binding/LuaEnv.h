@@ -5,8 +5,8 @@
 // The public headers of the binding layer, for binding code anywhere in the host: this one (which
 // includes the others), LuaClass.h (classes, enumerations), LuaDefaults.h, LuaConv.h (conversions),
 // LuaRef.h (tables, functions, delegates), LuaStack.h (the stack-balance guard), LuaErrors.h,
-// LuaRegistry.h, NativeModules.h (and engine/HostEvent.h for events). What binding/detail/ declares (namespace
-// lua::detail) is the layer's machinery.
+// LuaRegistry.h, NativeModules.h (and engine/HostEvent.h for events). What binding/detail/ declares
+// (namespace lua::detail) is the layer's machinery.
 #include "binding/LuaClass.h"
 
 namespace lua {
@@ -27,8 +27,9 @@ public:
     // Whether Lua code of this environment is running (a host call into it has not returned yet).
     bool running() const { return core_ && core_->depth > 0; }
     lua_State* state() const { return core_ ? core_->L : nullptr; }
-    // The environment's machinery (for the binding layer); as an identity, it tells environments apart.
-    const std::shared_ptr<detail::EnvCore>& core() const { return core_; }
+    // Tells environments apart (a weak pointer to it expires once the environment and every
+    // reference made from it are gone).
+    std::shared_ptr<const void> identity() const;
 
     // Runs a text under a chunk name. A Lua error arrives as LuaException (after the error
     // conversion); a host exception raised inside comes out unchanged.
@@ -38,29 +39,16 @@ public:
     // as LuaException after the error conversion.
     template <class T>
     T GetGlobal(const char* name) {
-        if (!alive()) return T{};
-        std::shared_ptr<detail::EnvCore> core = core_;  // the call may destroy this Env
-        detail::CallScope scope(*core);
-        lua_State* L = core->L;
-        StackGuard guard(L);
-        lua_pushglobaltable(L);
-        lua_pushstring(L, name);
-        core->ProtectedGet();
-        T out = Conv<std::decay_t<T>>::Check(L, -1) ? T(Conv<std::decay_t<T>>::Get(L, -1)) : T{};
-        lua_pop(L, 1);
+        using V = std::decay_t<T>;
+        T out{};
+        ReadGlobal(name, [](lua_State* L, void* o) {
+            if (Conv<V>::Check(L, -1)) *static_cast<T*>(o) = T(Conv<V>::Get(L, -1));
+        }, &out);
         return out;
     }
     template <class T>
     void SetGlobal(const char* name, const T& value) {
-        if (!alive()) return;
-        std::shared_ptr<detail::EnvCore> core = core_;
-        detail::CallScope scope(*core);
-        lua_State* L = core->L;
-        StackGuard guard(L);
-        lua_pushglobaltable(L);
-        lua_pushstring(L, name);
-        Conv<std::decay_t<T>>::Push(L, value);
-        core->ProtectedSet();
+        WriteGlobal(name, [](lua_State* L, const void* v) { Conv<std::decay_t<T>>::Push(L, *static_cast<const T*>(v)); }, &value);
     }
     int GlobalType(const char* name);
     Table NewTable();
@@ -84,6 +72,11 @@ public:
 
 private:
     Env() = default;
+    // A global's value on top of the stack, given to read, under a protected read that counts as
+    // Lua running; nothing happens once the environment is gone.
+    void ReadGlobal(const char* name, void (*read)(lua_State* L, void* out), void* out);
+    // A protected write of the value push leaves on the stack to a global.
+    void WriteGlobal(const char* name, void (*push)(lua_State* L, const void* value), const void* value);
     std::shared_ptr<detail::EnvCore> core_;
     static int Searcher(lua_State* L);
 };

@@ -2,6 +2,8 @@
 // resolved, and the most derived bound class of an engine object found (and cached per type).
 #include "binding/LuaRegistry.h"
 
+#include "binding/detail/ClassLayout.h"
+
 #include <stdexcept>
 #include <typeinfo>
 
@@ -41,18 +43,18 @@ void Registry::Prepare() {
     }
     dynamicCache_.clear();
     if (layouts_.empty() || layoutClasses_ != classes_.size()) {
-        auto layout = std::make_unique<Layout>();
+        auto layout = std::make_unique<detail::ClassLayout>();
         auto& nodes = layout->nodes;
-        Layout::Node* root = &nodes[""];
+        detail::ClassLayout::Node* root = &nodes[""];
         for (auto& c : classes_) {
             std::string_view full = c->fullName;
-            Layout::Node* parent = root;
+            detail::ClassLayout::Node* parent = root;
             for (size_t start = 0;;) {
                 const size_t dot = full.find('.', start);
                 const std::string_view part = full.substr(start, dot == std::string_view::npos ? dot : dot - start);
-                Layout::Node* node;
+                detail::ClassLayout::Node* node;
                 if (auto it = parent->children.find(part); it != parent->children.end()) {
-                    node = const_cast<Layout::Node*>(it->second);
+                    node = const_cast<detail::ClassLayout::Node*>(it->second);
                 } else {
                     std::string path(full.substr(0, dot));
                     node = &nodes[path];
@@ -74,7 +76,9 @@ void Registry::Prepare() {
     preparing_ = false;
 }
 
-const Registry::Layout::Node* Registry::Layout::Of(const detail::ClassInfo* cls) const {
+const detail::ClassLayout& Registry::layout() const { return *layouts_.back(); }
+
+const detail::ClassLayout::Node* detail::ClassLayout::Of(const ClassInfo* cls) const {
     auto it = nodes.find(cls->fullName);
     return it != nodes.end() && it->second.cls == cls ? &it->second : nullptr;
 }

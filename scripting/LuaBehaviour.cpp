@@ -17,8 +17,8 @@ namespace {
 
 // The environment the binding components last took from the host. Held weakly: once the host
 // restarts, the old environment is never used again, and maintenance waits for the next wake.
-std::weak_ptr<void> g_behaviourEnv;
-std::weak_ptr<void> g_injectEnv;
+std::weak_ptr<const void> g_behaviourEnv;
+std::weak_ptr<const void> g_injectEnv;
 
 using TableFn = std::function<void(lua::Table)>;
 using VectorFn = std::function<void(lua::Table, Vector3)>;
@@ -61,7 +61,7 @@ void LuaBehaviour::Awake() {
         Object::Destroy(gameObject());
         return;
     }
-    g_behaviourEnv = env->core();
+    g_behaviourEnv = env->identity();
 
     std::string module = m_kLuaFileName;
     auto require = env->GetGlobal<lua::Function>("require");
@@ -110,7 +110,7 @@ void LuaBehaviour::Update() {
         // Maintenance of the environment this population took at its wake, while it is the host's.
         auto core = g_behaviourEnv.lock();
         lua::Env* env = core ? scripting::HostLuaEnv() : nullptr;
-        if (env && env->core() == core) env->Tick();
+        if (env && env->identity() == core) env->Tick();
         lastGCTime = Time::time();
     }
 }
@@ -179,7 +179,7 @@ void LuaInject::Awake() {
         Object::Destroy(gameObject());
         return;
     }
-    g_injectEnv = env->core();
+    g_injectEnv = env->identity();
 }
 
 void LuaInject::Injection(const lua::Table& self, const lua::Table* luaWrapOverride) {

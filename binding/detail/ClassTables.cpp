@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "binding/LuaRegistry.h"
+#include "binding/detail/ClassLayout.h"
 #include "binding/detail/Internal.h"
 
 namespace lua::detail {
@@ -50,7 +51,7 @@ void PushMemberTable(lua_State* L, const std::map<std::string, const MemberSet*>
     }
 }
 
-using Node = Registry::Layout::Node;
+using Node = ClassLayout::Node;
 
 char kLayoutKey;  // registry: the class layout the environment was built with (light userdata)
 
@@ -269,8 +270,8 @@ void PushNode(lua_State* L, const Node* node, bool lazy) {
 }  // namespace
 
 void PushClassRoot(lua_State* L) {
-    const Registry::Layout& layout = Registry::Get().layout();
-    lua_pushlightuserdata(L, const_cast<Registry::Layout*>(&layout));
+    const ClassLayout& layout = Registry::Get().layout();
+    lua_pushlightuserdata(L, const_cast<ClassLayout*>(&layout));
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kLayoutKey);
     PushNode(L, layout.root, true);
 }
@@ -279,7 +280,7 @@ bool EnsureInstanceMetatable(lua_State* L, const ClassInfo* cls) {
     StackGuard guard(L);
     if (HasInstanceMetatable(L, cls)) return true;
     lua_rawgetp(L, LUA_REGISTRYINDEX, &kLayoutKey);
-    const auto* layout = static_cast<const Registry::Layout*>(lua_touserdata(L, -1));
+    const auto* layout = static_cast<const ClassLayout*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     if (!layout || !layout->Of(cls)) return false;  // declared after this environment was built
     BuildInstanceMetatable(L, cls);

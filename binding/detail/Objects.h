@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "binding/LuaRegistry.h"
+#include "binding/detail/Core.h"
 #include "engine/Object.h"
 
 namespace lua::detail {

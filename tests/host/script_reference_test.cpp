@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/LuaEnv.h"  // the class descriptions the registry holds
 #include "binding/LuaRegistry.h"
 
 namespace {
