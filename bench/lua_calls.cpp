@@ -289,6 +289,6 @@ BENCHMARK(BM_EngineObjectWritePlainCApi);
 void BindBenchClasses();
 [[maybe_unused]] const bool kBenchRegistered = lua::Registry::AddRegistrar(&BindBenchClasses);
 void BindBenchClasses() {
-    lua::Class<BenchMath>("Bench.BenchMath").Static("Mix", &BenchMath::Mix);
+    lua::Class<BenchMath>("Bench.BenchMath").Static<&BenchMath::Mix>("Mix");
     lua::Class<BenchCounter>("Bench.BenchCounter").Field("value", &BenchCounter::value);
 }

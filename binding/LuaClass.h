@@ -52,6 +52,13 @@ public:
         Add(info_.statics, name, detail::MakeStatic(std::move(f), std::move(defs)));
         return *this;
     }
+    // A static function named when the binding is compiled (.Static<&Timer::Running>("Running")):
+    // as the only overload of its name it is a C function of its own, which calls it directly.
+    template <auto F>
+    Class& Static(std::string_view name) {
+        Add(info_.statics, name, detail::MakeStatic(detail::ConstFn<F>{}, std::tuple<>{}));
+        return *this;
+    }
     // A Lua C function as an instance method (self at index 1) or a static one. It runs inside the
     // exception boundary of every member: a host exception it throws reaches the script as a Lua
     // error (and the host unchanged).
@@ -172,6 +179,7 @@ private:
     void Add(detail::MemberSet& m, std::string_view name, std::shared_ptr<detail::Invoker> inv) {
         if (m.qualifiedName.empty()) m.qualifiedName = info_.fullName + "." + std::string(name);
         m.overloads.push_back(std::move(inv));
+        if (m.overloads.size() == 2 && detail::g_environmentBuilt) ++detail::g_lateOverloads;
     }
     detail::ClassInfo& info_;
 };

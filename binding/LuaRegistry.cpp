@@ -74,6 +74,7 @@ void Registry::Prepare() {
         layoutClasses_ = classes_.size();
     }
     preparing_ = false;
+    detail::g_environmentBuilt = true;
 }
 
 const detail::ClassLayout& Registry::layout() const { return *layouts_.back(); }

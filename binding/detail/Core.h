@@ -155,6 +155,11 @@ struct Invoker {
     static constexpr int kDeadSelf = -2;
 };
 
+// Member sets that gained an overload after an environment was built (main thread, at
+// registration): a single-overload C function made for one of them earlier must dispatch again.
+inline bool g_environmentBuilt = false;
+inline int g_lateOverloads = 0;
+
 struct MemberSet {
     std::string qualifiedName;  // "Logger.Log"
     std::vector<std::shared_ptr<Invoker>> overloads;

@@ -154,8 +154,21 @@ void PushResult(lua_State* L, R&& r) {
         Conv<D>::Push(L, r);
 }
 
+// A function known at compile time, as a callable without state.
+template <auto F>
+struct ConstFn {
+    template <class... X>
+    decltype(auto) operator()(X&&... x) const { return F(std::forward<X>(x)...); }
+};
+template <auto F>
+struct FnSig<ConstFn<F>> : FnSig<decltype(F)> {};
+template <class T> struct IsConstFn : std::false_type {};
+template <auto F> struct IsConstFn<ConstFn<F>> : std::true_type {};
+
 template <class O>
 int DispatchAlone(lua_State* L);
+template <class O>
+int DispatchConst(lua_State* L);
 template <class O>
 int DispatchAloneAt(lua_State* L, const MemberSet& m, int first, int top);
 
@@ -164,8 +177,10 @@ template <class Fn, class Self, bool SelfIsFirstParam, class R, class Defs, clas
 struct Overload final : Invoker {
     Fn fn;
     Defs defs;
+    using FnType = Fn;
     Overload(Fn f, Defs d) : fn(std::move(f)), defs(std::move(d)) {
-        direct = &DispatchAlone<Overload>;
+        if constexpr (IsConstFn<Fn>::value && std::tuple_size_v<Defs> == 0) direct = &DispatchConst<Overload>;
+        else direct = &DispatchAlone<Overload>;
         alone = &DispatchAloneAt<Overload>;
     }
 
@@ -393,6 +408,23 @@ int DispatchAlone(lua_State* L) {
     const int top = lua_gettop(L);
     if (m->overloads.size() != 1) return Dispatch(L, m, 1, top);
     return DispatchAloneAt<O>(L, *m, 1, top);
+}
+
+// The one instance of an overload of a function known at compile time (it holds nothing).
+template <class O>
+inline const O kConstOverload{typename O::FnType{}, std::tuple<>{}};
+
+// DispatchAlone for a function known at compile time: the member set (upvalue 1) is read only to
+// report a refused call, or when some set gained an overload after environments were built.
+template <class O>
+int DispatchConst(lua_State* L) {
+    if (g_lateOverloads != 0) [[unlikely]] return DispatchAlone<O>(L);
+    const int top = lua_gettop(L);
+    const int rc = kConstOverload<O>.InvokeHere(L, 1, top);
+    if (rc < 0) [[unlikely]]
+        RaiseCallFailure(L, *static_cast<const MemberSet*>(lua_touserdata(L, lua_upvalueindex(1))), rc, 1, top);
+    StackGuard::Check(L, top + rc);  // its results above its arguments
+    return rc;
 }
 
 // Builds the overload of a static callable.

@@ -49,6 +49,12 @@ public:
     void Fail() const { throw std::out_of_range("counter failure"); }
 };
 
+// The same, bound as functions known at compile time.
+struct LateConst {
+    static std::string TakeNumber(int) { return "number"; }
+    static std::string TakeText(const std::string&) { return "text"; }
+};
+
 // Raw members: Lua C functions that throw a host exception or raise a Lua error.
 int RawFail(lua_State*) { throw std::out_of_range("raw failure"); }
 int RawRaise(lua_State* L) { return luaL_error(L, "raw error %d", static_cast<int>(lua_gettop(L))); }
@@ -100,6 +106,7 @@ void BindBindingTestClasses() {
         .Static("Mix", &Counter::Mix)
         .StaticReadOnly("created", &Counter::created);
     lua::Class<LateBound>("Test.LateBound").Static("Take", &LateBound::TakeNumber);
+    lua::Class<LateConst>("Test.LateConst").Static<&LateConst::TakeNumber>("Take");
     lua::Class<Probe>("Test.Probe").Base<engine::MonoBehaviour>().Method("Hit", &Probe::Hit).ReadOnly("hits", &Probe::hits);
 }
 
@@ -459,6 +466,25 @@ TEST_F(Binding, OneOverloadMembersRefuseWhatTheDispatchRefuses) {
     auto later = lua::Env::Create();  // runs the registrar
     for (lua::Env* e : {env.get(), later.get()}) {
         e->DoString("take = take or CS.Test.LateBound.Take n, t = take(1), take('x')");
+        EXPECT_EQ(e->GetGlobal<std::string>("n"), "number");
+        EXPECT_EQ(e->GetGlobal<std::string>("t"), "text");
+    }
+}
+
+// A static function named at compile time is its own C function: it refuses what the dispatch
+// refuses, and once its name gains an overload it chooses again.
+TEST_F(Binding, CompileTimeStaticsRefuseWhatTheDispatchRefusesAndChooseOnceOverloaded) {
+    ExpectRefused({
+        {"CS.Test.LateConst.Take('x')", "invalid arguments to Test.LateConst.Take (argument #1: a string is not a number)"},
+        {"CS.Test.LateConst.Take(1, 2)", "(argument #2 is one too many: it takes 1)"},
+        {"CS.Test.LateConst.Take(2.5)", "(argument #1: 2.500000 is not an integer)"},
+    });
+    env->DoString("take = CS.Test.LateConst.Take n = take(1)");
+    EXPECT_EQ(env->GetGlobal<std::string>("n"), "number");
+    lua::Registry::AddRegistrar([] { lua::Class<LateConst>("Test.LateConst").Static<&LateConst::TakeText>("Take"); });
+    auto later = lua::Env::Create();  // runs the registrar
+    for (lua::Env* e : {env.get(), later.get()}) {
+        e->DoString("take = take or CS.Test.LateConst.Take n, t = take(1), take('x')");
         EXPECT_EQ(e->GetGlobal<std::string>("n"), "number");
         EXPECT_EQ(e->GetGlobal<std::string>("t"), "text");
     }
