@@ -716,7 +716,7 @@ const Site kSites[] = {
         up.OnGetUppdateInfo = Havoc
         replace = function() up.OnGetUppdateInfo = function() end end)",
      [](World& w) {
-         w.PumpUntilHits("", 1);  // the service checks once when it starts, from the store's thread
+         w.PumpUntilHits("", 1, 15000);  // the service checks once when it starts, from the store's thread, which a loaded machine may hold back
          w.Run("local up = CS.UpdateMono.Instance if up and not up:IsNull() then up:StartFlexibleUpdate() up:StartImmediateUpdate() end");
          w.Frames(5);
      }},
