@@ -5,24 +5,14 @@
 
 using namespace engine;
 
-// Mathf.SmoothDamp(current, target, velocity, smoothTime, deltaTime) -> value, velocity
-static int MathfSmoothDamp(lua_State* L) {
-    lua::StackGuard guard(L);
-    float v[5];
-    for (int i = 0; i < 5; ++i) {
-        if (!lua::Conv<float>::Check(L, i + 1)) return luaL_error(L, "invalid arguments to Engine.Mathf.SmoothDamp");
-        v[i] = lua::Conv<float>::Get(L, i + 1);
-    }
-    float out = Mathf::SmoothDamp(v[0], v[1], v[2], v[3], v[4]);
-    lua::Conv<float>::Push(L, out);
-    lua::Conv<float>::Push(L, v[2]);
-    return guard.Results(2);
-}
-
 static void BindMathfClass() {
     lua::Class<Mathf>("Engine.Mathf")
         .Static("Approximately", &Mathf::Approximately)
-        .StaticRaw("SmoothDamp", &MathfSmoothDamp);
+        // (current, target, velocity, smoothTime, deltaTime) -> value, velocity
+        .Static("SmoothDamp", [](float current, float target, float velocity, float smoothTime, float dt) {
+            float value = Mathf::SmoothDamp(current, target, velocity, smoothTime, dt);
+            return std::tuple(value, velocity);
+        });
 }
 
 void BindMathfClasses() {

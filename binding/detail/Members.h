@@ -165,6 +165,22 @@ struct FnSig<ConstFn<F>> : FnSig<decltype(F)> {};
 template <class T> struct IsConstFn : std::false_type {};
 template <auto F> struct IsConstFn<ConstFn<F>> : std::true_type {};
 
+// Pushes a function's result: one value, or each element of a tuple as a result of its own.
+// Returns how many it pushed.
+template <class R>
+int PushResults(lua_State* L, R&& r) {
+    using D = std::decay_t<R>;
+    if constexpr (IsTuple<D>::value) {
+        return std::apply([L](auto&&... e) {
+            (PushResult<decltype(e)>(L, std::forward<decltype(e)>(e)), ...);
+            return static_cast<int>(sizeof...(e));
+        }, std::forward<R>(r));
+    } else {
+        PushResult<R>(L, std::forward<R>(r));
+        return 1;
+    }
+}
+
 template <class O>
 int DispatchAlone(lua_State* L);
 template <class O>
@@ -385,8 +401,7 @@ struct Overload final : Invoker {
         if constexpr (std::is_void_v<R>) {
             CallHost(L, call);
         } else {
-            PushResult<std::conditional_t<std::is_lvalue_reference_v<R>, R, std::decay_t<R>>>(L, CallHost(L, call));
-            nres = 1;
+            nres = PushResults<std::conditional_t<std::is_lvalue_reference_v<R>, R, std::decay_t<R>>>(L, CallHost(L, call));
         }
         return nres + PushOuts(L, st, std::index_sequence_for<Ps...>{});
     }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -23,6 +24,10 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsStringMap : std::false_type {};
 template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 template <class V, class H, class E, class A> struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
+
+// A std::tuple as a function's result: each element is a result of its own.
+template <class T> struct IsTuple : std::false_type {};
+template <class... T> struct IsTuple<std::tuple<T...>> : std::true_type {};
 
 template <class T>
 inline constexpr bool kIsEngineObject = std::is_base_of_v<engine::Object, T>;

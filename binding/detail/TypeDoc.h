@@ -57,6 +57,16 @@ std::string ClassDoc() {
 }
 
 template <class T>
+std::string TypeDoc();
+// Several results, as a signature lists them: "number, number".
+template <class... T>
+std::string TupleDoc(std::tuple<T...>*) {
+    std::string out;
+    ((out += (out.empty() ? "" : ", ") + TypeDoc<T>()), ...);
+    return out;
+}
+
+template <class T>
 std::string TypeDoc() {
     using V = std::remove_cv_t<std::remove_reference_t<T>>;
     if constexpr (std::is_void_v<V>) return "nil";
@@ -72,6 +82,7 @@ std::string TypeDoc() {
     else if constexpr (IsVector<V>::value) return "{" + TypeDoc<typename V::value_type>() + "}";
     else if constexpr (IsStringMap<V>::value) return "{[string]: " + TypeDoc<typename V::mapped_type>() + "}";
     else if constexpr (IsOptional<V>::value) return TypeDoc<typename V::value_type>() + "?";
+    else if constexpr (IsTuple<V>::value) return TupleDoc(static_cast<V*>(nullptr));
     else if constexpr (std::is_same_v<V, FormatArg> || std::is_same_v<V, Ref>) return "any";
     else if constexpr (std::is_same_v<V, Table>) return "table";
     else if constexpr (std::is_same_v<V, Function>) return "function";

@@ -1,29 +1,9 @@
 // Lua bindings of colliders, their contact records and the physics queries.
 #include "engine/physics/Physics.h"
 #include "binding/LuaEnv.h"
-#include "engine/BindingSupport.h"
 #include "engine/EngineModule.h"
 
-namespace {
 using namespace engine;
-
-using bindings::Arg;
-
-// Physics.Raycast(ray[, maxDistance[, layerMask]]) -> hit, hit record
-int PhysicsRaycast(lua_State* L) {
-    lua::StackGuard guard(L);
-    Ray ray;
-    float dist = Physics::Infinity;
-    int mask = Physics::AllLayers;
-    if (!Arg(L, 1, ray) || (!lua::IsNilOrNone(L, 2) && !Arg(L, 2, dist)) || (!lua::IsNilOrNone(L, 3) && !Arg(L, 3, mask)))
-        return luaL_error(L, "invalid arguments to Engine.Physics.Raycast");
-    RaycastHit hit;
-    bool ok = Physics::Raycast(ray, hit, dist, mask);
-    lua_pushboolean(L, ok);
-    lua::Conv<RaycastHit>::Push(L, hit);
-    return guard.Results(2);
-}
-}  // namespace
 
 static void BindBoundsClass() {
     lua::Class<Bounds>("Engine.Bounds")
@@ -117,7 +97,12 @@ static void BindRaycastHit2DClass() {
 
 static void BindPhysicsClass() {
     lua::Class<Physics>("Engine.Physics")
-        .StaticRaw("Raycast", &PhysicsRaycast)
+        // Physics.Raycast(ray[, maxDistance[, layerMask]]) -> hit, hit record
+        .Static("Raycast", [](const Ray& ray, float maxDistance, int layerMask) {
+            RaycastHit hit;
+            bool ok = Physics::Raycast(ray, hit, maxDistance, layerMask);
+            return std::tuple(ok, hit);
+        }, lua::Defaults(Physics::Infinity, Physics::AllLayers))
         .Static("RaycastAll", [](const Ray& r) { return Physics::RaycastAll(r); })
         .Static("RaycastAll", [](const Ray& r, float d, int mask) { return Physics::RaycastAll(r, d, mask); });
 }

@@ -1,27 +1,9 @@
 // Lua bindings of rays and planes.
 #include "engine/physics/Ray.h"
 #include "binding/LuaEnv.h"
-#include "engine/BindingSupport.h"
 #include "engine/EngineModule.h"
 
-namespace {
 using namespace engine;
-
-using bindings::Arg;
-
-// plane:Raycast(ray) -> hit, distance along the ray
-int PlaneRaycast(lua_State* L) {
-    lua::StackGuard guard(L);
-    Plane plane;
-    Ray ray;
-    if (!Arg(L, 1, plane) || !Arg(L, 2, ray)) return luaL_error(L, "invalid arguments to Engine.Plane.Raycast");
-    float enter = 0;
-    bool ok = plane.Raycast(ray, enter);
-    lua_pushboolean(L, ok);
-    lua::Conv<float>::Push(L, enter);
-    return guard.Results(2);
-}
-}  // namespace
 
 static void BindRayClass() {
     lua::Class<Ray>("Engine.Ray")
@@ -38,7 +20,12 @@ static void BindPlaneClass() {
         .Field("normal", &Plane::normal)
         .Field("distance", &Plane::distance)
         .Method("GetDistanceToPoint", &Plane::GetDistanceToPoint)
-        .Raw("Raycast", &PlaneRaycast);
+        // plane:Raycast(ray) -> hit, distance along the ray
+        .Method("Raycast", [](Plane& plane, const Ray& ray) {
+            float enter = 0;
+            bool hit = plane.Raycast(ray, enter);
+            return std::tuple(hit, enter);
+        });
 }
 
 static void BindRay2DClass() {

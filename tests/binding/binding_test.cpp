@@ -104,7 +104,15 @@ void BindBindingTestClasses() {
         .Static("Note", &Counter::Note)
         .Static("Sum", &Counter::Sum)
         .Static("Mix", &Counter::Mix)
-        .StaticReadOnly("created", &Counter::created);
+        .StaticReadOnly("created", &Counter::created)
+        // Tuples: each element is a result of its own, before the out parameters.
+        .Method("Pair", [](Counter& c) { return std::tuple(c.value, c.label); })
+        .Static("Triple", [](int n) { return std::tuple(n, n * 2, std::to_string(n)); })
+        .Method("SelfAndPoint", [](Counter& c) { return std::tuple(&c, engine::Vector2(static_cast<float>(c.value), 2)); })
+        .Static("Bump", [](int n, std::string& text) {
+            text += "!";
+            return std::tuple(n, n + 1);
+        });
     lua::Class<LateBound>("Test.LateBound").Static("Take", &LateBound::TakeNumber);
     lua::Class<LateConst>("Test.LateConst").Static<&LateConst::TakeNumber>("Take");
     lua::Class<Probe>("Test.Probe").Base<engine::MonoBehaviour>().Method("Hit", &Probe::Hit).ReadOnly("hits", &Probe::hits);
@@ -177,6 +185,42 @@ TEST_F(Binding, OmittedArgumentsAndOutParameters) {
     EXPECT_FALSE(env->GetGlobal<bool>("bad"));
     EXPECT_EQ(env->GetGlobal<std::string>("h2"), "");
     EXPECT_EQ(env->GetGlobal<std::string>("renamed"), "[x]");
+}
+
+TEST_F(Binding, TupleResultsAreSeveralResults) {
+    env->DoString(R"(
+        c = CS.Test.Counter()
+        c.value = 7
+        c.label = "x"
+        v, l = c:Pair()
+        n1, n2, text = CS.Test.Counter.Triple(4)
+        count = select('#', CS.Test.Counter.Triple(4))
+        self, point = c:SelfAndPoint()
+        self.value = 9
+        sameSelf = c.value == 9
+        px, py = point.x, point.y
+        b1, b2, bumped = CS.Test.Counter.Bump(1, "hey")
+    )");
+    EXPECT_EQ(env->GetGlobal<int>("v"), 7);
+    EXPECT_EQ(env->GetGlobal<std::string>("l"), "x");
+    EXPECT_EQ(env->GetGlobal<int>("n1"), 4);
+    EXPECT_EQ(env->GetGlobal<int>("n2"), 8);
+    EXPECT_EQ(env->GetGlobal<std::string>("text"), "4");
+    EXPECT_EQ(env->GetGlobal<int>("count"), 3);
+    EXPECT_TRUE(env->GetGlobal<bool>("sameSelf"));
+    EXPECT_FLOAT_EQ(env->GetGlobal<float>("px"), 7);
+    EXPECT_FLOAT_EQ(env->GetGlobal<float>("py"), 2);
+    EXPECT_EQ(env->GetGlobal<int>("b1"), 1);
+    EXPECT_EQ(env->GetGlobal<int>("b2"), 2);
+    EXPECT_EQ(env->GetGlobal<std::string>("bumped"), "hey!");
+
+    // The results describe themselves in the script reference; bad arguments fail as for any member.
+    const auto* cls = lua::Registry::Get().FindByName("Test.Counter");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->statics.at("Triple").overloads.front()->Signature(), "(integer): integer, integer, string");
+    EXPECT_EQ(cls->methods.at("SelfAndPoint").overloads.front()->Signature(), "(): CS.Test.Counter, CS.Engine.Vector2");
+    EXPECT_EQ(cls->statics.at("Bump").overloads.front()->Signature(), "(integer, out string): integer, integer, string");
+    ExpectRefused({{"CS.Test.Counter.Triple('four')", "invalid arguments to Test.Counter.Triple"}});
 }
 
 TEST_F(Binding, EnumerationsByNameAndNumber) {
