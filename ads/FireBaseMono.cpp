@@ -63,14 +63,14 @@ void FireBaseMono::initFirebase() {
         }
         engine::Debug::Log("FireBase Available");
         me->FirebaseEnabled = true;
-        if (mInstance.get() == me) s_gate = true;
+        if (mInstance.get() == me) gate_ = true;
         engine::Debug::Log("Firebase Enable");
         me->InitRemoteConfig();
     });
 }
 
 void FireBaseMono::OnDestroy() {
-    if (mInstance.get() == this || !mInstance) s_gate = false;
+    if (mInstance.get() == this || !mInstance) gate_ = false;
 }
 
 void FireBaseMono::InitRemoteConfig() {

@@ -47,7 +47,7 @@ public:
     void FetchDataAsync();
 
     // Whether the registered component's gate is open; touches no scene (any thread).
-    static bool GateOpen() { return s_gate.load(); }
+    static bool GateOpen() { return gate_.load(); }
     // The double-to-int conversion of GetConfigInt.
     static int ClampToInt(double v);
 
@@ -60,5 +60,5 @@ private:
     void ActiveConfig();
     void updateRemoteConfigSetting();
 
-    static inline std::atomic<bool> s_gate{false};
+    static inline std::atomic<bool> gate_{false};
 };

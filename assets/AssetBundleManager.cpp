@@ -322,11 +322,11 @@ int AssetBundleManager::IncreaseReferenceCount(const std::string& assetbundleNam
         work.pop_back();
         const int count = ++assetbundleRefCount[name];
         if (first == 0) first = count;
-        if (count != 1 || holdingDependencies.count(name)) continue;
+        if (count != 1 || holdingDependencies_.count(name)) continue;
         std::vector<std::string> deps = HeldDependenciesOf(name);
         if (deps.empty()) continue;
         work.insert(work.end(), deps.begin(), deps.end());
-        holdingDependencies.emplace(name, std::move(deps));
+        holdingDependencies_.emplace(name, std::move(deps));
     }
     return first;
 }
@@ -354,7 +354,7 @@ void AssetBundleManager::ForgetMissingBundle(const std::string& assetbundleName)
 // ---------------------------------------------------------------- loading
 
 bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleName) {
-    if (IsAssetBundleLoaded(assetbundleName) || readsAfterPlainRequest.count(assetbundleName)) return false;
+    if (IsAssetBundleLoaded(assetbundleName) || readsAfterPlainRequest_.count(assetbundleName)) return false;
     auto inFlight = webRequesting.find(assetbundleName);
     if (inFlight != webRequesting.end() && !inFlight->second->noCache()) return false;
     if (!AssetBundleUtility::IsSafeBundleName(assetbundleName)) {
@@ -365,7 +365,7 @@ bool AssetBundleManager::CreateAssetBundleAsync(const std::string& assetbundleNa
     }
     if (inFlight != webRequesting.end()) {
         // A plain request holds the key: the read follows once it ends.
-        readsAfterPlainRequest.insert(assetbundleName);
+        readsAfterPlainRequest_.insert(assetbundleName);
         IncreaseReferenceCount(assetbundleName);
         return true;
     }
@@ -466,14 +466,14 @@ bool AssetBundleManager::UnloadAssetBundle(const std::string& assetbundleName, b
         if (const std::vector<std::string>* cycle = CycleOf(name)) {
             seen.insert(name);
             for (const std::string& m : *cycle)
-                if (!seen.count(m) && GetReferenceCount(m) <= 0 && (IsAssetBundleLoaded(m) || holdingDependencies.count(m)))
+                if (!seen.count(m) && GetReferenceCount(m) <= 0 && (IsAssetBundleLoaded(m) || holdingDependencies_.count(m)))
                     work.push_back(m);
         }
         if (!releaseHolds) continue;
-        auto held = holdingDependencies.find(name);
-        if (held == holdingDependencies.end()) continue;
+        auto held = holdingDependencies_.find(name);
+        if (held == holdingDependencies_.end()) continue;
         std::vector<std::string> deps = std::move(held->second);
-        holdingDependencies.erase(held);
+        holdingDependencies_.erase(held);
         for (const std::string& d : deps)
             if (DecreaseReferenceCount(d) <= 0) work.push_back(d);
     }
@@ -485,8 +485,8 @@ bool AssetBundleManager::UnloadOne(const std::string& assetbundleName, bool unlo
     // A failed read is not kept: the next load of the bundle reads it again.
     ForgetMissingBundle(assetbundleName);
     if (IsAssetBundleResident(assetbundleName) && !unloadResident) return false;
-    if (auto bundle = GetAssetBundleCache(assetbundleName); bundle && !pendingUnload.count(assetbundleName)) {
-        pendingUnload.insert(assetbundleName);
+    if (auto bundle = GetAssetBundleCache(assetbundleName); bundle && !pendingUnload_.count(assetbundleName)) {
+        pendingUnload_.insert(assetbundleName);
         if (!delayedUnloadRoutine_ || delayedUnloadRoutine_->done()) {
             // Unloads left by a routine that was stopped are not done, as they never were.
             delayedUnloads_.clear();
@@ -510,7 +510,7 @@ void AssetBundleManager::DelayUnloadAssetBundle(const DelayedUnload& unload) {
     const std::string& assetbundleName = unload.assetbundleName;
     const std::shared_ptr<engine::AssetBundle>& assetbundle = unload.assetbundle;
     const bool unloadAllLoadedObjects = unload.unloadAllLoadedObjects;
-    pendingUnload.erase(assetbundleName);
+    pendingUnload_.erase(assetbundleName);
     if (GetReferenceCount(assetbundleName) > 0 || HeldByCycle(assetbundleName)) return;
     assetbundle->Unload(unloadAllLoadedObjects);
     if (GetAssetBundleCache(assetbundleName) == assetbundle) RemoveAssetBundleCache(assetbundleName);
@@ -536,7 +536,7 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
     while (true) {
         tmpStringList.clear();
         for (const std::string& name : assetbundleResident)
-            if (GetReferenceCount(name) <= 0 && GetAssetBundleCache(name) && !pendingUnload.count(name))
+            if (GetReferenceCount(name) <= 0 && GetAssetBundleCache(name) && !pendingUnload_.count(name))
                 tmpStringList.push_back(name);
         int released = 0;
         for (const std::string& name : std::vector<std::string>(tmpStringList)) {
@@ -553,7 +553,7 @@ int AssetBundleManager::UnloadAllUnusedResidentAssetBundles(bool unloadAllLoaded
 // ---------------------------------------------------------------- plain requests
 
 ResourceWebRequester* AssetBundleManager::TryQueuePlainRequest(const std::string& key, const std::string& url) {
-    if (webRequesting.count(key) || readsAfterPlainRequest.count(key)) {
+    if (webRequesting.count(key) || readsAfterPlainRequest_.count(key)) {
         Logger::LogError("A request is already in flight for : " + key);
         return nullptr;
     }
@@ -665,8 +665,8 @@ engine::Routine AssetBundleManager::Cleanup() {
     packagedBundles_.clear();
     assetbundleRefCount.clear();
     assetbundleResident.clear();
-    holdingDependencies.clear();
-    pendingUnload.clear();
+    holdingDependencies_.clear();
+    pendingUnload_.clear();
 }
 
 // ---------------------------------------------------------------- per-frame pass
@@ -684,7 +684,7 @@ void AssetBundleManager::UpdateRequests() {
         const std::string key = r->assetbundleName();
         if (auto it = webRequesting.find(key); it != webRequesting.end() && it->second == r) webRequesting.erase(it);
         Untrack(r);
-        if (readsAfterPlainRequest.erase(key)) {
+        if (readsAfterPlainRequest_.erase(key)) {
             ResourceWebRequester* read = ResourceWebRequester::Get();
             read->Init(key, AssetBundleUtility::GetAssetBundleFileUrl(key), false);
             webRequesting[key] = read;

@@ -174,13 +174,13 @@ private:
     std::vector<std::string> tmpStringList;
 
     // Bundles that hold their dependencies, with the list they took the holds on.
-    std::unordered_map<std::string, std::vector<std::string>> holdingDependencies;
+    std::unordered_map<std::string, std::vector<std::string>> holdingDependencies_;
     // Bundles whose unload waits for the end of the frame.
-    std::unordered_set<std::string> pendingUnload;
+    std::unordered_set<std::string> pendingUnload_;
     std::vector<DelayedUnload> delayedUnloads_;
     std::shared_ptr<engine::Coroutine> delayedUnloadRoutine_;
     // Bundle reads asked for while a plain request under the same key runs; queued when it ends.
-    std::set<std::string> readsAfterPlainRequest;
+    std::set<std::string> readsAfterPlainRequest_;
     bool ownsResolver_ = false;
     // True while an Initialize runs (shared with its routine, which may outlive a stopped service).
     std::shared_ptr<bool> initializing_ = std::make_shared<bool>(false);

@@ -65,8 +65,8 @@ public:
             t = pool.front();
             pool.pop_front();
         } else {
-            owned.push_back(std::unique_ptr<T>(new T(++sequence)));
-            t = owned.back().get();
+            owned_.push_back(std::unique_ptr<T>(new T(++sequence)));
+            t = owned_.back().get();
         }
         t->pooled_ = false;
         t->disposePending_ = false;
@@ -82,7 +82,7 @@ public:
 
 private:
     std::deque<T*> pool;
-    std::vector<std::unique_ptr<T>> owned;
+    std::vector<std::unique_ptr<T>> owned_;
     int sequence = 0;
 };
 

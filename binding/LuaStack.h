@@ -31,12 +31,12 @@ public:
         : StackGuard(L, Top{lua_gettop(L)}, delta, function, file, line) {}
     StackGuard(lua_State* L, Top top, int delta = 0, const char* function = __builtin_FUNCTION(),
                const char* file = __builtin_FILE(), int line = __builtin_LINE())
-        : L_(L), start_(top.value), delta_(delta), function_(function), file_(file), line_(line) {}
+        : state_(L), start_(top.value), delta_(delta), function_(function), file_(file), line_(line) {}
     // A block left by an exception is not checked; the exception count is asked only when the
     // top is off (a guard made while another exception unwinds is not checked either).
     ~StackGuard() {
-        if (!L_) return;
-        int top = lua_gettop(L_);
+        if (!state_) return;
+        int top = lua_gettop(state_);
         if (top != start_ + delta_ && std::uncaught_exceptions() == 0) Report(top);
     }
     StackGuard(const StackGuard&) = delete;
@@ -45,11 +45,11 @@ public:
     // Changes the declared change of the whole block (known only once the block has run).
     void Expect(int delta) { delta_ = delta; }
     // Counts from the stack as it is now, e.g. after a C function has dropped its arguments.
-    void Rebase() { Rebase(Top{lua_gettop(L_)}); }
+    void Rebase() { Rebase(Top{lua_gettop(state_)}); }
     void Rebase(Top top) { start_ = top.value; delta_ = 0; }
     // Hands the check to the guard of a callee that leaves the stack as this block declares (its
     // start and change are this guard's); this one then checks nothing.
-    void HandOver() { L_ = nullptr; }
+    void HandOver() { state_ = nullptr; }
     // The results of a C function: n values above the stack as the guard counts it; returns n.
     int Results(int n) {
         delta_ = n;
@@ -67,7 +67,7 @@ public:
 private:
     void Report(int top) const { Report(top, start_ + delta_, function_, file_, line_); }
     static void Report(int top, int expected, const char* function, const char* file, int line);
-    lua_State* L_;
+    lua_State* state_;
     int start_;
     int delta_;
     const char* function_;

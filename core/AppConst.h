@@ -47,17 +47,17 @@ public:
 // Server base addresses of the asset service's downloads; empty until set.
 class URLSetting {
 public:
-    static const std::string& SERVER_MANIFEST_URL() { return s_manifest; }
-    static void set_SERVER_MANIFEST_URL(std::string v) { s_manifest = std::move(v); }
-    static const std::string& SERVER_RESOURCE_URL() { return s_resource; }
-    static void set_SERVER_RESOURCE_URL(std::string v) { s_resource = std::move(v); }
-    static const std::string& APP_DOWNLOAD_URL() { return s_app; }
-    static void set_APP_DOWNLOAD_URL(std::string v) { s_app = std::move(v); }
-    static const std::string& REPORT_ERROR_URL() { return s_report; }
-    static void set_REPORT_ERROR_URL(std::string v) { s_report = std::move(v); }
+    static const std::string& SERVER_MANIFEST_URL() { return manifest_; }
+    static void set_SERVER_MANIFEST_URL(std::string v) { manifest_ = std::move(v); }
+    static const std::string& SERVER_RESOURCE_URL() { return resource_; }
+    static void set_SERVER_RESOURCE_URL(std::string v) { resource_ = std::move(v); }
+    static const std::string& APP_DOWNLOAD_URL() { return app_; }
+    static void set_APP_DOWNLOAD_URL(std::string v) { app_ = std::move(v); }
+    static const std::string& REPORT_ERROR_URL() { return report_; }
+    static void set_REPORT_ERROR_URL(std::string v) { report_ = std::move(v); }
 
 private:
-    static inline std::string s_manifest, s_resource, s_app, s_report;
+    static inline std::string manifest_, resource_, app_, report_;
 };
 
 class MACRO_DEFINE {

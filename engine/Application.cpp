@@ -356,7 +356,7 @@ void PlayerPrefs::Save() {
     SavePrefsLocked();
 }
 std::string PlayerPrefs::FilePath() {
-    const std::string& p = detail::W().cfg.persistentDataPath;
+    const std::string& p = detail::TheWorld().cfg.persistentDataPath;
     return p.empty() ? std::string() : p + "/playerprefs.json";
 }
 

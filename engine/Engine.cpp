@@ -25,7 +25,7 @@ struct Access {
         if (b->IsDestroyed() || !b->enabled_ || b->enableNotified_ || !b->awoken_) return;
         b->enableNotified_ = true;
         CallGuarded(b, "OnEnable", [b] { b->OnEnable(); });
-        if (!b->started_) W().startQueue.push_back(Handle<Behaviour>(b));
+        if (!b->started_) TheWorld().startQueue.push_back(Handle<Behaviour>(b));
     }
     static void Disable(Behaviour* b) {
         if (!b->enableNotified_) return;
@@ -64,7 +64,7 @@ struct Access {
     static const auto& Timed(MonoBehaviour* m) { return m->timed_; }
     static void Resume(MonoBehaviour* m, const std::shared_ptr<Coroutine>& c) { m->ResumeRoutine(c); }
     static void RunTimed(MonoBehaviour* m) {
-        auto& w = W();
+        auto& w = TheWorld();
         // Calls added while running wait for the next frame.
         size_t n = m->timed_.size();
         for (size_t i = 0; i < n && i < m->timed_.size(); ++i) {
@@ -82,7 +82,7 @@ struct Access {
                         m->timed_.end());
     }
     static bool RoutineReady(const std::shared_ptr<Coroutine>& c, bool endOfFrame) {
-        auto& w = W();
+        auto& w = TheWorld();
         if (c->done_ || c->running_ || !c->routine_.valid()) return false;
         auto& wait = c->routine_.handle().promise().wait;
         if (std::holds_alternative<WaitForEndOfFrame>(wait)) return endOfFrame;
@@ -155,7 +155,7 @@ std::mutex g_postMutex;
 std::vector<std::function<void()>> g_posted;
 }  // namespace
 
-World& W() {
+World& TheWorld() {
     World* w = g_world.load(std::memory_order_acquire);
     if (w) return *w;
     std::lock_guard<std::mutex> lock(g_worldMutex);
@@ -170,12 +170,12 @@ World& W() {
 }
 
 SceneData* FindScene(int handle) {
-    for (auto& s : W().scenes) if (s.handle == handle) return &s;
+    for (auto& s : TheWorld().scenes) if (s.handle == handle) return &s;
     return nullptr;
 }
 
 int EnsureDdolScene() {
-    auto& w = W();
+    auto& w = TheWorld();
     if (w.ddolScene == 0) {
         SceneData s;
         s.handle = w.nextSceneHandle++;
@@ -207,7 +207,7 @@ bool Lacking(const Behaviour* b, uint8_t callback) {
 }  // namespace
 
 void RegisterBehaviour(Behaviour* b) {
-    auto& w = W();
+    auto& w = TheWorld();
     const uint64_t seq = w.nextBehaviourSeq++;
     Access::Seq(b) = seq;
     BehaviourEntry e{Handle<Behaviour>(b), b, dynamic_cast<MonoBehaviour*>(b), dynamic_cast<IOnGUI*>(b), seq};
@@ -224,7 +224,7 @@ void ListRoutineOwner(MonoBehaviour* m) {
     bool& listed = Access::ListedForRoutines(m);
     if (listed) return;
     listed = true;
-    W().routineOwners.Insert(BehaviourEntry{Handle<Behaviour>(m), m, m, nullptr, Access::Seq(m)});
+    TheWorld().routineOwners.Insert(BehaviourEntry{Handle<Behaviour>(m), m, m, nullptr, Access::Seq(m)});
 }
 
 void BehaviourList::Insert(BehaviourEntry e) {
@@ -250,7 +250,7 @@ static void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 // The life-cycle helpers call out to every component of a tree and go on with the rest: each keeps
 // what those callbacks destroy in memory until it is done (and re-checks before going on).
 void ActivateTree(GameObject* root) {
-    if (W().suspendActivation > 0) return;
+    if (TheWorld().suspendActivation > 0) return;
     CallOutScope scope;
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
@@ -299,7 +299,7 @@ void DestroyComponentNow(Component* c) {
 void DestroyGameObjectNow(GameObject* root) {
     if (!root || root->IsDestroyed()) return;
     CallOutScope scope;
-    auto& w = W();
+    auto& w = TheWorld();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     std::vector<std::shared_ptr<GameObject>> keep;
@@ -329,7 +329,7 @@ void DestroyGameObjectNow(GameObject* root) {
 }
 
 void DestroyAllObjects() {
-    auto& w = W();
+    auto& w = TheWorld();
     std::vector<GameObject*> roots;
     for (auto& [id, go] : w.objects) if (!go->IsDestroyed() && !go->transform()->parent()) roots.push_back(go.get());
     std::vector<Handle<GameObject>> handles(roots.begin(), roots.end());
@@ -340,8 +340,8 @@ void DestroyAllObjects() {
 template <class T>
 std::vector<T*> LiveBehaviours() {
     std::vector<T*> out;
-    out.reserve(W().behaviours.entries.size());
-    ForEachBehaviour(W().behaviours, [&](const BehaviourEntry& e) {
+    out.reserve(TheWorld().behaviours.entries.size());
+    ForEachBehaviour(TheWorld().behaviours, [&](const BehaviourEntry& e) {
         if constexpr (std::is_same_v<T, MonoBehaviour>) {
             if (e.mono) out.push_back(e.mono);
         } else {
@@ -355,7 +355,7 @@ template std::vector<Behaviour*> LiveBehaviours<Behaviour>();
 template std::vector<MonoBehaviour*> LiveBehaviours<MonoBehaviour>();
 
 void RunRoutines(bool endOfFrame) {
-    ForEachBehaviour(W().routineOwners, [&](const BehaviourEntry& e) {
+    ForEachBehaviour(TheWorld().routineOwners, [&](const BehaviourEntry& e) {
         MonoBehaviour* m = e.mono;
         // Nothing waiting any more: off the list until the next routine or timed call.
         if (Access::Routines(m).empty() && Access::Timed(m).empty()) {
@@ -381,18 +381,18 @@ void FinishOp(AsyncOperation* op) { Access::FinishOp(op); }
 }  // namespace detail
 
 using detail::Access;
-using detail::W;
+using detail::TheWorld;
 
 // ---------------------------------------------------------------- Engine
 
 Engine& Engine::Get() {
     static Engine e;
-    W();
+    TheWorld();
     return e;
 }
 
 void Engine::Reset(const EngineConfig& cfg) {
-    auto& w = W();
+    auto& w = TheWorld();
     detail::DestroyAllObjects();
     for (auto& l : w.pendingLoads) if (l.op) Access::FinishOp(l.op.get());
     detail::ClearLogHandlers();
@@ -422,7 +422,7 @@ void Engine::Reset(const EngineConfig& cfg) {
         old->delayed.clear();
         old->registeredScenes.clear();
     }
-    auto& nw = W();
+    auto& nw = TheWorld();
     nw.cfg = cfg;
     if (nw.cfg.dataPath.empty()) nw.cfg.dataPath = ".";
     nw.fixedDeltaTime = cfg.fixedDeltaTime;
@@ -445,13 +445,13 @@ bool Engine::IsMainThread() {
     const unsigned epoch = detail::g_mainThreadEpoch.load(std::memory_order_acquire);
     detail::MainThreadMark& mark = detail::t_mainThreadMark;
     if (epoch != 0 && mark.epoch == epoch) return mark.isMain;
-    W();
+    TheWorld();
     const bool isMain = std::this_thread::get_id() == detail::g_mainThread.load();
     mark = {epoch, isMain};
     return isMain;
 }
 
-const EngineConfig& Engine::config() const { return W().cfg; }
+const EngineConfig& Engine::config() const { return TheWorld().cfg; }
 
 void Engine::PostToMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(detail::g_postMutex);
@@ -459,20 +459,20 @@ void Engine::PostToMainThread(std::function<void()> fn) {
 }
 
 int Engine::AddFrameHook(FramePhase phase, std::function<void()> fn) {
-    auto& w = W();
+    auto& w = TheWorld();
     int id = w.nextHandlerId++;
     w.hooks.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-    auto& h = W().hooks;
+    auto& h = TheWorld().hooks;
     h.erase(std::remove_if(h.begin(), h.end(), [id](auto& x) { return x.id == id; }), h.end());
 }
 
 static void RunHooks(FramePhase phase) {
     std::vector<std::shared_ptr<std::function<void()>>> fns;
-    for (auto& h : W().hooks) if (h.phase == phase) fns.push_back(h.fn);
+    for (auto& h : TheWorld().hooks) if (h.phase == phase) fns.push_back(h.fn);
     for (auto& f : fns) {
         try {
             (*f)();
@@ -483,7 +483,7 @@ static void RunHooks(FramePhase phase) {
 }
 
 static void RunPendingStarts() {
-    auto& w = W();
+    auto& w = TheWorld();
     while (!w.startQueue.empty()) {
         auto queue = std::move(w.startQueue);
         w.startQueue.clear();
@@ -496,7 +496,7 @@ extern void SavePrefsIfDirty();
 
 void GUI::RunPass() {
     detail::BeginGuiPass();
-    detail::ForEachBehaviour(W().guis, [](const detail::BehaviourEntry& e) {
+    detail::ForEachBehaviour(TheWorld().guis, [](const detail::BehaviourEntry& e) {
         if (Access::Started(e.raw) && e.raw->isActiveAndEnabled()) Access::OnGUI(e.raw, e.gui);
         return false;
     });
@@ -505,7 +505,7 @@ void GUI::RunPass() {
 void Engine::Step(float dt) {
     // What the frame's callbacks destroy stays in memory until the frame is over.
     CallOutScope frameScope;
-    auto& w = W();
+    auto& w = TheWorld();
     if (dt < 0) dt = 0;
     ++w.frameCount;
     w.unscaledDeltaTime = dt;
@@ -586,7 +586,7 @@ void Engine::RunFrames(int n, float dt) {
 
 int Engine::RunRealtime(const RunOptions& opt) {
     using clock = std::chrono::steady_clock;
-    auto& w = W();
+    auto& w = TheWorld();
     auto runStart = clock::now();
     auto last = runStart;
     int frames = 0;
@@ -626,7 +626,7 @@ void Engine::SetApplicationPause(bool paused) {
 
 void Engine::SetApplicationFocus(bool focused) {
     CallOutScope scope;
-    W().focused = focused;
+    TheWorld().focused = focused;
     for (auto* b : detail::LiveBehaviours<Behaviour>()) {
         Handle<Behaviour> h(b);
         if (h && b->gameObject() && b->gameObject()->activeInHierarchy()) Access::Focus(b, focused);
@@ -635,7 +635,7 @@ void Engine::SetApplicationFocus(bool focused) {
 
 void Engine::DeliverQuit() {
     CallOutScope scope;
-    auto& w = W();
+    auto& w = TheWorld();
     if (w.quitDelivered) return;
     w.quitDelivered = true;
     for (auto* b : detail::LiveBehaviours<Behaviour>()) {
@@ -647,41 +647,41 @@ void Engine::DeliverQuit() {
 
 // ---------------------------------------------------------------- Time
 
-float Time::deltaTime() { return W().inFixedStep ? W().fixedDeltaTime : W().deltaTime; }
-float Time::unscaledDeltaTime() { return W().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(W().inFixedStep ? W().fixedTime : W().time); }
-float Time::unscaledTime() { return static_cast<float>(W().unscaledTime); }
-float Time::timeScale() { return W().timeScale; }
-void Time::set_timeScale(float s) { W().timeScale = std::max(0.0f, s); }
-float Time::fixedDeltaTime() { return W().fixedDeltaTime; }
-void Time::set_fixedDeltaTime(float s) { if (s > 0) W().fixedDeltaTime = s; }
-float Time::fixedTime() { return static_cast<float>(W().fixedTime); }
-int Time::frameCount() { return W().frameCount; }
+float Time::deltaTime() { return TheWorld().inFixedStep ? TheWorld().fixedDeltaTime : TheWorld().deltaTime; }
+float Time::unscaledDeltaTime() { return TheWorld().unscaledDeltaTime; }
+float Time::time() { return static_cast<float>(TheWorld().inFixedStep ? TheWorld().fixedTime : TheWorld().time); }
+float Time::unscaledTime() { return static_cast<float>(TheWorld().unscaledTime); }
+float Time::timeScale() { return TheWorld().timeScale; }
+void Time::set_timeScale(float s) { TheWorld().timeScale = std::max(0.0f, s); }
+float Time::fixedDeltaTime() { return TheWorld().fixedDeltaTime; }
+void Time::set_fixedDeltaTime(float s) { if (s > 0) TheWorld().fixedDeltaTime = s; }
+float Time::fixedTime() { return static_cast<float>(TheWorld().fixedTime); }
+int Time::frameCount() { return TheWorld().frameCount; }
 float Time::realtimeSinceStartup() {
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - W().start).count();
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - TheWorld().start).count();
 }
-float Time::maximumDeltaTime() { return W().maximumDeltaTime; }
-void Time::set_maximumDeltaTime(float s) { if (s > 0) W().maximumDeltaTime = s; }
+float Time::maximumDeltaTime() { return TheWorld().maximumDeltaTime; }
+void Time::set_maximumDeltaTime(float s) { if (s > 0) TheWorld().maximumDeltaTime = s; }
 
 // ---------------------------------------------------------------- Application
 
-const std::string& Application::dataPath() { return W().cfg.dataPath; }
-const std::string& Application::streamingAssetsPath() { return W().cfg.streamingAssetsPath; }
-const std::string& Application::persistentDataPath() { return W().cfg.persistentDataPath; }
-const std::string& Application::temporaryCachePath() { return W().cfg.temporaryCachePath; }
-bool Application::isEditor() { return W().cfg.isEditor; }
-void Application::SetIsEditor(bool v) { W().cfg.isEditor = v; }
+const std::string& Application::dataPath() { return TheWorld().cfg.dataPath; }
+const std::string& Application::streamingAssetsPath() { return TheWorld().cfg.streamingAssetsPath; }
+const std::string& Application::persistentDataPath() { return TheWorld().cfg.persistentDataPath; }
+const std::string& Application::temporaryCachePath() { return TheWorld().cfg.temporaryCachePath; }
+bool Application::isEditor() { return TheWorld().cfg.isEditor; }
+void Application::SetIsEditor(bool v) { TheWorld().cfg.isEditor = v; }
 bool Application::isPlaying() { return true; }
-bool Application::isFocused() { return W().focused; }
-int Application::targetFrameRate() { return W().targetFrameRate; }
-void Application::set_targetFrameRate(int fps) { W().targetFrameRate = fps; }
-bool Application::runInBackground() { return W().runInBackground; }
-void Application::set_runInBackground(bool v) { W().runInBackground = v; }
+bool Application::isFocused() { return TheWorld().focused; }
+int Application::targetFrameRate() { return TheWorld().targetFrameRate; }
+void Application::set_targetFrameRate(int fps) { TheWorld().targetFrameRate = fps; }
+bool Application::runInBackground() { return TheWorld().runInBackground; }
+void Application::set_runInBackground(bool v) { TheWorld().runInBackground = v; }
 std::string Application::platform() { return "LinuxPlayer"; }
 std::string Application::version() { return "1.0.0"; }
 std::string Application::identifier() { return "io.quillmoor.glyphswap"; }
-void Application::Quit() { W().quitRequested = true; }
-bool Application::quitRequested() { return W().quitRequested; }
+void Application::Quit() { TheWorld().quitRequested = true; }
+bool Application::quitRequested() { return TheWorld().quitRequested; }
 void Application::OpenURL(const std::string& url) { Debug::Log("Application.OpenURL: " + url); }
 
 void AsyncOperation::Finish() {

@@ -20,7 +20,7 @@ Object::~Object() = default;
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj || obj->IsDestroyed()) return;
-    auto& w = detail::W();
+    auto& w = detail::TheWorld();
     if (!dynamic_cast<GameObject*>(obj) && !dynamic_cast<Component*>(obj)) {
         obj->MarkDestroyed();
         obj->OnObjectDestroyed();
@@ -83,7 +83,7 @@ void Behaviour::set_enabled(bool e) {
     if (e && !enableNotified_) {
         enableNotified_ = true;
         detail::CallGuarded(this, "OnEnable", [this] { OnEnable(); });
-        if (!started_) detail::W().startQueue.push_back(Handle<Behaviour>(this));
+        if (!started_) detail::TheWorld().startQueue.push_back(Handle<Behaviour>(this));
     } else if (!e && enableNotified_) {
         enableNotified_ = false;
         detail::CallGuarded(this, "OnDisable", [this] { OnDisable(); });
@@ -159,8 +159,8 @@ void MonoBehaviour::ResumeRoutine(const std::shared_ptr<Coroutine>& c) {
         return;
     }
     if (c->done_ || h.done()) { FinishRoutine(c); return; }
-    c->yieldFrame_ = detail::W().frameCount;
-    if (auto* s = std::get_if<WaitForSeconds>(&pr.wait)) c->resumeAt_ = detail::W().time + s->seconds;
+    c->yieldFrame_ = detail::TheWorld().frameCount;
+    if (auto* s = std::get_if<WaitForSeconds>(&pr.wait)) c->resumeAt_ = detail::TheWorld().time + s->seconds;
     if (auto* s = std::get_if<WaitForSecondsRealtime>(&pr.wait)) c->resumeAt_ = Time::realtimeSinceStartup() + s->seconds;
 }
 
@@ -209,7 +209,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine&& 
 }
 
 void MonoBehaviour::Invoke(const std::string& method, float delay) {
-    timed_.push_back({method, detail::W().time + std::max(0.0f, delay), -1, false});
+    timed_.push_back({method, detail::TheWorld().time + std::max(0.0f, delay), -1, false});
     detail::ListRoutineOwner(this);
 }
 
@@ -218,7 +218,7 @@ void MonoBehaviour::InvokeRepeating(const std::string& method, float delay, floa
         Debug::LogError("InvokeRepeating: the repeat rate must be greater than zero.");
         return;
     }
-    timed_.push_back({method, detail::W().time + std::max(0.0f, delay), rate, false});
+    timed_.push_back({method, detail::TheWorld().time + std::max(0.0f, delay), rate, false});
     detail::ListRoutineOwner(this);
 }
 
@@ -428,7 +428,7 @@ Vector3 Quaternion::eulerAngles() const {
 // ---------------------------------------------------------------- GameObject
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    auto& w = detail::W();
+    auto& w = detail::TheWorld();
     std::shared_ptr<GameObject> go(new GameObject());
     go->set_name(std::move(name));
     go->scene_ = w.activeScene;
@@ -470,7 +470,7 @@ Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     }
     components_.push_back(c);
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) detail::RegisterBehaviour(b);
-    auto& w = detail::W();
+    auto& w = detail::TheWorld();
     if (w.suspendActivation == 0 && activeInHierarchy()) {
         c->awoken_ = true;
         detail::CallGuarded(c.get(), "Awake", [&] { c->Awake(); });
@@ -555,7 +555,7 @@ Scene GameObject::scene() const { return Scene{scene_}; }
 
 std::vector<GameObject*> AllGameObjects() {
     std::vector<GameObject*> out;
-    auto& w = detail::W();
+    auto& w = detail::TheWorld();
     out.reserve(w.objects.size());
     for (auto& [id, go] : w.objects) if (!go->IsDestroyed()) out.push_back(go.get());
     return out;

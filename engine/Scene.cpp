@@ -12,7 +12,7 @@
 
 namespace engine {
 
-using detail::W;
+using detail::TheWorld;
 
 // ---------------------------------------------------------------- Scene
 
@@ -155,7 +155,7 @@ bool BuildRoots(const std::vector<const nlohmann::json*>& roots, Transform* pare
             return false;
         }
     }
-    auto& w = W();
+    auto& w = TheWorld();
     int savedActive = w.activeScene;
     if (scene) w.activeScene = scene;
     ++w.suspendActivation;
@@ -337,37 +337,37 @@ void Transform::Deserialize(const nlohmann::json& f, SerializationContext&) {
 
 // ---------------------------------------------------------------- SceneManager
 
-Scene SceneManager::GetActiveScene() { return Scene{W().activeScene}; }
+Scene SceneManager::GetActiveScene() { return Scene{TheWorld().activeScene}; }
 
 bool SceneManager::SetActiveScene(Scene s) {
     auto* d = detail::FindScene(s.handle);
-    if (!d || !d->loaded || s.handle == W().ddolScene) return false;
-    W().activeScene = s.handle;
+    if (!d || !d->loaded || s.handle == TheWorld().ddolScene) return false;
+    TheWorld().activeScene = s.handle;
     return true;
 }
 
 int SceneManager::sceneCount() {
     int n = 0;
-    for (auto& s : W().scenes) if (s.handle != W().ddolScene) ++n;
+    for (auto& s : TheWorld().scenes) if (s.handle != TheWorld().ddolScene) ++n;
     return n;
 }
 
 Scene SceneManager::GetSceneAt(int index) {
     int n = 0;
-    for (auto& s : W().scenes) {
-        if (s.handle == W().ddolScene) continue;
+    for (auto& s : TheWorld().scenes) {
+        if (s.handle == TheWorld().ddolScene) continue;
         if (n++ == index) return Scene{s.handle};
     }
     return Scene{0};
 }
 
 Scene SceneManager::GetSceneByName(const std::string& name) {
-    for (auto& s : W().scenes) if (s.name == name && s.handle != W().ddolScene) return Scene{s.handle};
+    for (auto& s : TheWorld().scenes) if (s.name == name && s.handle != TheWorld().ddolScene) return Scene{s.handle};
     return Scene{0};
 }
 
 static bool ReadSceneText(const std::string& name, std::string& text, std::string& path) {
-    auto& w = W();
+    auto& w = TheWorld();
     if (auto it = w.registeredScenes.find(name); it != w.registeredScenes.end()) {
         text = it->second;
         path = "registered:" + name;
@@ -396,14 +396,14 @@ static void NotFound(const std::string& name) {
 
 // Destroys a scene's objects and forgets the scene.
 static void RemoveScene(int handle) {
-    auto& w = W();
+    auto& w = TheWorld();
     for (GameObject* r : Scene{handle}.GetRootGameObjects()) Object::DestroyImmediate(r);
     w.scenes.erase(std::remove_if(w.scenes.begin(), w.scenes.end(), [handle](auto& s) { return s.handle == handle; }),
                    w.scenes.end());
 }
 
 static bool LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    auto& w = W();
+    auto& w = TheWorld();
     std::string text, path;
     if (!ReadSceneText(name, text, path)) {
         NotFound(name);
@@ -471,13 +471,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    auto& w = W();
+    auto& w = TheWorld();
     w.pendingLoads.push_back({op, name, mode, w.asyncLoadFrames, w.asyncLoadFrames});
     return op;
 }
 
 void AdvanceSceneLoads() {
-    auto& w = W();
+    auto& w = TheWorld();
     if (w.pendingLoads.empty()) return;
     auto& l = w.pendingLoads.front();
     if (l.framesLeft > 0) --l.framesLeft;
@@ -491,7 +491,7 @@ void AdvanceSceneLoads() {
 }
 
 bool SceneManager::UnloadScene(const std::string& name) {
-    auto& w = W();
+    auto& w = TheWorld();
     for (auto& s : w.scenes) {
         if (s.name != name || s.handle == w.ddolScene) continue;
         int h = s.handle;
@@ -515,18 +515,18 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene s) {
 }
 
 int SceneManager::AddSceneLoaded(SceneLoadedHandler h) {
-    auto& w = W();
+    auto& w = TheWorld();
     int id = w.nextHandlerId++;
     w.sceneLoaded[id] = std::make_shared<SceneLoadedHandler>(std::move(h));
     return id;
 }
 
-void SceneManager::RemoveSceneLoaded(int id) { W().sceneLoaded.erase(id); }
+void SceneManager::RemoveSceneLoaded(int id) { TheWorld().sceneLoaded.erase(id); }
 
-size_t SceneManager::SceneLoadedCount() { return W().sceneLoaded.size(); }
+size_t SceneManager::SceneLoadedCount() { return TheWorld().sceneLoaded.size(); }
 
-void SceneManager::RegisterScene(const std::string& name, const std::string& jsonText) { W().registeredScenes[name] = jsonText; }
+void SceneManager::RegisterScene(const std::string& name, const std::string& jsonText) { TheWorld().registeredScenes[name] = jsonText; }
 
-void SceneManager::SetAsyncLoadFrames(int frames) { W().asyncLoadFrames = std::max(1, frames); }
+void SceneManager::SetAsyncLoadFrames(int frames) { TheWorld().asyncLoadFrames = std::max(1, frames); }
 
 }  // namespace engine

@@ -124,7 +124,7 @@ void CombineTexture::RequireStarted() const {
 // --- Life cycle -----------------------------------------------------------------------------
 
 void CombineTexture::Awake() {
-    s_instance = engine::Handle<CombineTexture>(this);
+    instance_ = engine::Handle<CombineTexture>(this);
     transform()->set_position({static_cast<float>(bstartx), 0, static_cast<float>(bstartz)});
 }
 

@@ -75,7 +75,7 @@ public:
     // The same check; raises std::invalid_argument when the values do not make a board.
     static void CheckMapInfo(int width, int hight, int startX, int startY, int endX, int endY);
     // The board once it has woken.
-    static CombineTexture* Instance() { return s_instance.get(); }
+    static CombineTexture* Instance() { return instance_.get(); }
 
     static int GetKey(int x, int y) { return x * 1000 + y; }
     static int GetX(int key) { return key / 1000; }
@@ -138,7 +138,7 @@ protected:
     void Update() override;
 
 private:
-    static inline engine::Handle<CombineTexture> s_instance;
+    static inline engine::Handle<CombineTexture> instance_;
     // This board's copy of the geometry, taken at Start.
     int wid_ = 0, hig_ = 0, startx_ = 0, endx_ = -1, startz_ = 0, endz_ = -1;
 

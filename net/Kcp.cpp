@@ -51,7 +51,7 @@ void Kcp::Emit(int size) {
 }
 
 uint32_t Kcp::WndUnused() const {
-    return rcv_queue_.size() < rcv_wnd_ ? rcv_wnd_ - static_cast<uint32_t>(rcv_queue_.size()) : 0;
+    return rcvQueue_.size() < rcvWnd_ ? rcvWnd_ - static_cast<uint32_t>(rcvQueue_.size()) : 0;
 }
 
 int Kcp::Send(const uint8_t* data, int length) {
@@ -63,7 +63,7 @@ int Kcp::Send(const uint8_t* data, int length) {
         Segment seg;
         if (size > 0) seg.data.assign(data, data + size);
         seg.frg = static_cast<uint32_t>(count - i - 1);
-        snd_queue_.push_back(std::move(seg));
+        sndQueue_.push_back(std::move(seg));
         data += size;
         length -= size;
     }
@@ -71,12 +71,12 @@ int Kcp::Send(const uint8_t* data, int length) {
 }
 
 int Kcp::PeekSize() const {
-    if (rcv_queue_.empty()) return -1;
-    const Segment& first = rcv_queue_.front();
+    if (rcvQueue_.empty()) return -1;
+    const Segment& first = rcvQueue_.front();
     if (first.frg == 0) return static_cast<int>(first.data.size());
-    if (rcv_queue_.size() < first.frg + 1) return -1;
+    if (rcvQueue_.size() < first.frg + 1) return -1;
     int length = 0;
-    for (const auto& seg : rcv_queue_) {
+    for (const auto& seg : rcvQueue_) {
         length += static_cast<int>(seg.data.size());
         if (seg.frg == 0) break;
     }
@@ -84,58 +84,58 @@ int Kcp::PeekSize() const {
 }
 
 void Kcp::MoveReadyToQueue() {
-    while (!rcv_buf_.empty()) {
-        Segment& seg = rcv_buf_.front();
-        if (seg.sn != rcv_nxt_ || rcv_queue_.size() >= rcv_wnd_) break;
-        rcv_queue_.push_back(std::move(seg));
-        rcv_buf_.pop_front();
-        ++rcv_nxt_;
+    while (!rcvBuf_.empty()) {
+        Segment& seg = rcvBuf_.front();
+        if (seg.sn != rcvNxt_ || rcvQueue_.size() >= rcvWnd_) break;
+        rcvQueue_.push_back(std::move(seg));
+        rcvBuf_.pop_front();
+        ++rcvNxt_;
     }
 }
 
 int Kcp::Recv(uint8_t* buffer, int length) {
-    if (rcv_queue_.empty()) return -1;
+    if (rcvQueue_.empty()) return -1;
     int peek = PeekSize();
     if (peek < 0) return -2;
     if (peek > length) return -3;
-    bool recover = rcv_queue_.size() >= rcv_wnd_;
+    bool recover = rcvQueue_.size() >= rcvWnd_;
     int n = 0;
-    while (!rcv_queue_.empty()) {
-        Segment& seg = rcv_queue_.front();
+    while (!rcvQueue_.empty()) {
+        Segment& seg = rcvQueue_.front();
         if (!seg.data.empty()) std::memcpy(buffer + n, seg.data.data(), seg.data.size());
         n += static_cast<int>(seg.data.size());
         uint32_t frg = seg.frg;
-        rcv_queue_.pop_front();
+        rcvQueue_.pop_front();
         if (frg == 0) break;
     }
     MoveReadyToQueue();
     // The window was full and has room again: tell the peer at once.
-    if (rcv_queue_.size() < rcv_wnd_ && recover) probe_ |= IKCP_ASK_TELL;
+    if (rcvQueue_.size() < rcvWnd_ && recover) probe_ |= IKCP_ASK_TELL;
     return n;
 }
 
 void Kcp::UpdateAck(int32_t rtt) {
-    if (rx_srtt_ == 0) {
-        rx_srtt_ = rtt;
-        rx_rttval_ = rtt / 2;
+    if (rxSrtt_ == 0) {
+        rxSrtt_ = rtt;
+        rxRttVal_ = rtt / 2;
     } else {
-        int64_t delta = static_cast<int64_t>(rtt) - rx_srtt_;
+        int64_t delta = static_cast<int64_t>(rtt) - rxSrtt_;
         if (delta < 0) delta = -delta;
-        rx_rttval_ = static_cast<int32_t>((3 * static_cast<int64_t>(rx_rttval_) + delta) / 4);
-        rx_srtt_ = static_cast<int32_t>((7 * static_cast<int64_t>(rx_srtt_) + rtt) / 8);
-        if (rx_srtt_ < 1) rx_srtt_ = 1;
+        rxRttVal_ = static_cast<int32_t>((3 * static_cast<int64_t>(rxRttVal_) + delta) / 4);
+        rxSrtt_ = static_cast<int32_t>((7 * static_cast<int64_t>(rxSrtt_) + rtt) / 8);
+        if (rxSrtt_ < 1) rxSrtt_ = 1;
     }
-    int64_t rto = static_cast<int64_t>(rx_srtt_) + std::max<int64_t>(interval_, 4 * static_cast<int64_t>(rx_rttval_));
-    rx_rto_ = static_cast<uint32_t>(std::clamp<int64_t>(rto, rx_minrto_, IKCP_RTO_MAX));
+    int64_t rto = static_cast<int64_t>(rxSrtt_) + std::max<int64_t>(interval_, 4 * static_cast<int64_t>(rxRttVal_));
+    rxRto_ = static_cast<uint32_t>(std::clamp<int64_t>(rto, rxMinRto_, IKCP_RTO_MAX));
 }
 
-void Kcp::ShrinkBuf() { snd_una_ = snd_buf_.empty() ? snd_nxt_ : snd_buf_.front().sn; }
+void Kcp::ShrinkBuf() { sndUna_ = sndBuf_.empty() ? sndNxt_ : sndBuf_.front().sn; }
 
 void Kcp::ParseAck(uint32_t sn) {
-    if (Diff(sn, snd_una_) < 0 || Diff(sn, snd_nxt_) >= 0) return;
-    for (auto it = snd_buf_.begin(); it != snd_buf_.end(); ++it) {
+    if (Diff(sn, sndUna_) < 0 || Diff(sn, sndNxt_) >= 0) return;
+    for (auto it = sndBuf_.begin(); it != sndBuf_.end(); ++it) {
         if (sn == it->sn) {
-            snd_buf_.erase(it);
+            sndBuf_.erase(it);
             break;
         }
         if (Diff(sn, it->sn) < 0) break;
@@ -143,12 +143,12 @@ void Kcp::ParseAck(uint32_t sn) {
 }
 
 void Kcp::ParseUna(uint32_t una) {
-    while (!snd_buf_.empty() && Diff(una, snd_buf_.front().sn) > 0) snd_buf_.pop_front();
+    while (!sndBuf_.empty() && Diff(una, sndBuf_.front().sn) > 0) sndBuf_.pop_front();
 }
 
 void Kcp::ParseFastack(uint32_t sn, uint32_t ts) {
-    if (Diff(sn, snd_una_) < 0 || Diff(sn, snd_nxt_) >= 0) return;
-    for (auto& seg : snd_buf_) {
+    if (Diff(sn, sndUna_) < 0 || Diff(sn, sndNxt_) >= 0) return;
+    for (auto& seg : sndBuf_) {
         if (Diff(sn, seg.sn) <= 0) break;
         // With quick recovery only an acknowledgement of a segment sent no earlier than this one's
         // last transmission counts: acknowledgements already on their way when it was resent do not
@@ -159,11 +159,11 @@ void Kcp::ParseFastack(uint32_t sn, uint32_t ts) {
 
 void Kcp::ParseData(Segment&& seg) {
     uint32_t sn = seg.sn;
-    if (Diff(sn, rcv_nxt_ + rcv_wnd_) >= 0 || Diff(sn, rcv_nxt_) < 0) return;
+    if (Diff(sn, rcvNxt_ + rcvWnd_) >= 0 || Diff(sn, rcvNxt_) < 0) return;
     // Insert in order of sn, searching from the newest end; a repeat is dropped.
-    auto it = rcv_buf_.end();
+    auto it = rcvBuf_.end();
     bool repeat = false;
-    while (it != rcv_buf_.begin()) {
+    while (it != rcvBuf_.begin()) {
         auto prev = std::prev(it);
         if (prev->sn == sn) {
             repeat = true;
@@ -172,12 +172,12 @@ void Kcp::ParseData(Segment&& seg) {
         if (Diff(sn, prev->sn) > 0) break;
         it = prev;
     }
-    if (!repeat) rcv_buf_.insert(it, std::move(seg));
+    if (!repeat) rcvBuf_.insert(it, std::move(seg));
     MoveReadyToQueue();
 }
 
 int Kcp::Input(const uint8_t* data, long size) {
-    uint32_t prevUna = snd_una_;
+    uint32_t prevUna = sndUna_;
     uint32_t maxack = 0, latestTs = 0;
     bool flag = false;
     if (data == nullptr || size < static_cast<long>(IKCP_OVERHEAD)) return -1;
@@ -197,7 +197,7 @@ int Kcp::Input(const uint8_t* data, long size) {
         if (static_cast<uint64_t>(size) < len) return -2;
         if (cmd != IKCP_CMD_PUSH && cmd != IKCP_CMD_ACK && cmd != IKCP_CMD_WASK && cmd != IKCP_CMD_WINS) return -3;
 
-        rmt_wnd_ = wnd;
+        rmtWnd_ = wnd;
         ParseUna(una);
         ShrinkBuf();
         if (cmd == IKCP_CMD_ACK) {
@@ -215,9 +215,9 @@ int Kcp::Input(const uint8_t* data, long size) {
                 latestTs = ts;
             }
         } else if (cmd == IKCP_CMD_PUSH) {
-            if (Diff(sn, rcv_nxt_ + rcv_wnd_) < 0) {
+            if (Diff(sn, rcvNxt_ + rcvWnd_) < 0) {
                 acklist_.push_back({sn, ts});
-                if (Diff(sn, rcv_nxt_) >= 0) {
+                if (Diff(sn, rcvNxt_) >= 0) {
                     Segment seg;
                     seg.conv = conv;
                     seg.cmd = cmd;
@@ -240,7 +240,7 @@ int Kcp::Input(const uint8_t* data, long size) {
     if (flag && !quick_) ParseFastack(maxack, latestTs);
 
     // Congestion window growth on new acknowledgements (slow start, then additive increase).
-    if (Diff(snd_una_, prevUna) > 0 && cwnd_ < rmt_wnd_) {
+    if (Diff(sndUna_, prevUna) > 0 && cwnd_ < rmtWnd_) {
         uint32_t mss = mss_;
         if (cwnd_ < ssthresh_) {
             ++cwnd_;
@@ -250,9 +250,9 @@ int Kcp::Input(const uint8_t* data, long size) {
             incr_ += (mss * mss) / incr_ + (mss / 16);
             if ((cwnd_ + 1) * mss <= incr_) cwnd_ = (incr_ + mss - 1) / (mss > 0 ? mss : 1);
         }
-        if (cwnd_ > rmt_wnd_) {
-            cwnd_ = rmt_wnd_;
-            incr_ = rmt_wnd_ * mss;
+        if (cwnd_ > rmtWnd_) {
+            cwnd_ = rmtWnd_;
+            incr_ = rmtWnd_ * mss;
         }
     }
     // Quick recovery acknowledges at once instead of at the next flush.
@@ -266,7 +266,7 @@ uint8_t* Kcp::EncodeAcks(uint8_t* ptr) {
     seg.conv = conv_;
     seg.cmd = IKCP_CMD_ACK;
     seg.wnd = WndUnused();
-    seg.una = rcv_nxt_;
+    seg.una = rcvNxt_;
     for (const Ack& a : acklist_) {
         if (static_cast<size_t>(ptr - base) + IKCP_OVERHEAD > mtu_) {
             Emit(static_cast<int>(ptr - base));
@@ -302,25 +302,25 @@ void Kcp::Flush() {
     seg.conv = conv_;
     seg.cmd = IKCP_CMD_ACK;
     seg.wnd = WndUnused();
-    seg.una = rcv_nxt_;
+    seg.una = rcvNxt_;
 
     ptr = EncodeAcks(ptr);
 
     // The remote window is closed: ask for it, backing off from 7 s to 120 s.
-    if (rmt_wnd_ == 0) {
-        if (probe_wait_ == 0) {
-            probe_wait_ = IKCP_PROBE_INIT;
-            ts_probe_ = current + probe_wait_;
-        } else if (Diff(current, ts_probe_) >= 0) {
-            if (probe_wait_ < IKCP_PROBE_INIT) probe_wait_ = IKCP_PROBE_INIT;
-            probe_wait_ += probe_wait_ / 2;
-            if (probe_wait_ > IKCP_PROBE_LIMIT) probe_wait_ = IKCP_PROBE_LIMIT;
-            ts_probe_ = current + probe_wait_;
+    if (rmtWnd_ == 0) {
+        if (probeWait_ == 0) {
+            probeWait_ = IKCP_PROBE_INIT;
+            tsProbe_ = current + probeWait_;
+        } else if (Diff(current, tsProbe_) >= 0) {
+            if (probeWait_ < IKCP_PROBE_INIT) probeWait_ = IKCP_PROBE_INIT;
+            probeWait_ += probeWait_ / 2;
+            if (probeWait_ > IKCP_PROBE_LIMIT) probeWait_ = IKCP_PROBE_LIMIT;
+            tsProbe_ = current + probeWait_;
             probe_ |= IKCP_ASK_SEND;
         }
     } else {
-        ts_probe_ = 0;
-        probe_wait_ = 0;
+        tsProbe_ = 0;
+        probeWait_ = 0;
     }
     seg.sn = 0;
     seg.ts = 0;
@@ -336,35 +336,35 @@ void Kcp::Flush() {
     }
     probe_ = 0;
 
-    uint32_t cwnd = std::min(snd_wnd_, rmt_wnd_);
+    uint32_t cwnd = std::min(sndWnd_, rmtWnd_);
     if (!nocwnd_) cwnd = std::min(cwnd_, cwnd);
 
-    while (Diff(snd_nxt_, snd_una_ + cwnd) < 0 && !snd_queue_.empty()) {
-        Segment s = std::move(snd_queue_.front());
-        snd_queue_.pop_front();
+    while (Diff(sndNxt_, sndUna_ + cwnd) < 0 && !sndQueue_.empty()) {
+        Segment s = std::move(sndQueue_.front());
+        sndQueue_.pop_front();
         s.conv = conv_;
         s.cmd = IKCP_CMD_PUSH;
         s.wnd = seg.wnd;
         s.ts = current;
-        s.sn = snd_nxt_++;
-        s.una = rcv_nxt_;
+        s.sn = sndNxt_++;
+        s.una = rcvNxt_;
         s.resendts = current;
-        s.rto = rx_rto_;
+        s.rto = rxRto_;
         s.fastack = 0;
         s.xmit = 0;
-        snd_buf_.push_back(std::move(s));
+        sndBuf_.push_back(std::move(s));
     }
 
     const uint32_t resent = fastresend_ > 0 ? static_cast<uint32_t>(fastresend_) : 0xffffffffu;
-    const uint32_t rtomin = nodelay_ == 0 ? (rx_rto_ >> 3) : 0;
+    const uint32_t rtomin = nodelay_ == 0 ? (rxRto_ >> 3) : 0;
     bool change = false, lost = false;
     // Segments sent before this flush and not yet acknowledged, and how many of them lie after the
     // one at hand: only those can still be acknowledged and count a skip for it.
     uint32_t sentUnacked = 0, sentSoFar = 0;
     if (quick_ && fastresend_ > 0)
-        for (const auto& s : snd_buf_) sentUnacked += s.xmit > 0 ? 1 : 0;
+        for (const auto& s : sndBuf_) sentUnacked += s.xmit > 0 ? 1 : 0;
 
-    for (auto& s : snd_buf_) {
+    for (auto& s : sndBuf_) {
         bool needsend = false;
         if (s.xmit > 0) ++sentSoFar;
         // Early retransmission: a skip has been seen, and too few segments are left in flight after
@@ -374,7 +374,7 @@ void Kcp::Flush() {
         if (s.xmit == 0) {
             needsend = true;
             ++s.xmit;
-            s.rto = rx_rto_;
+            s.rto = rxRto_;
             s.resendts = current + s.rto + rtomin;
         } else if (Diff(current, s.resendts) >= 0) {
             // Time-out: back off (doubling, or by half with nodelay).
@@ -382,9 +382,9 @@ void Kcp::Flush() {
             ++s.xmit;
             ++xmit_;
             if (nodelay_ == 0) {
-                s.rto += std::max(s.rto, rx_rto_);
+                s.rto += std::max(s.rto, rxRto_);
             } else {
-                uint32_t step = nodelay_ < 2 ? s.rto : rx_rto_;
+                uint32_t step = nodelay_ < 2 ? s.rto : rxRto_;
                 s.rto += step / 2;
             }
             s.rto = std::min(s.rto, IKCP_RTO_MAX);
@@ -404,20 +404,20 @@ void Kcp::Flush() {
         if (needsend) {
             s.ts = current;
             s.wnd = seg.wnd;
-            s.una = rcv_nxt_;
+            s.una = rcvNxt_;
             room(IKCP_OVERHEAD + s.data.size());
             ptr = Encode(ptr, s);
             if (!s.data.empty()) {
                 std::memcpy(ptr, s.data.data(), s.data.size());
                 ptr += s.data.size();
             }
-            if (s.xmit >= dead_link_) state_ = 0xffffffffu;
+            if (s.xmit >= deadLink_) state_ = 0xffffffffu;
         }
     }
     if (ptr > base) Emit(static_cast<int>(ptr - base));
 
     if (change) {
-        uint32_t inflight = snd_nxt_ - snd_una_;
+        uint32_t inflight = sndNxt_ - sndUna_;
         ssthresh_ = std::max(inflight / 2, IKCP_THRESH_MIN);
         cwnd_ = ssthresh_ + resent;
         incr_ = cwnd_ * mss_;
@@ -437,28 +437,28 @@ void Kcp::Update(uint32_t current) {
     current_ = current;
     if (!updated_) {
         updated_ = 1;
-        ts_flush_ = current_;
+        tsFlush_ = current_;
     }
-    int32_t slap = Diff(current_, ts_flush_);
+    int32_t slap = Diff(current_, tsFlush_);
     if (slap >= 10000 || slap < -10000) {
-        ts_flush_ = current_;
+        tsFlush_ = current_;
         slap = 0;
     }
     if (slap >= 0) {
-        ts_flush_ += interval_;
-        if (Diff(current_, ts_flush_) >= 0) ts_flush_ = current_ + interval_;
+        tsFlush_ += interval_;
+        if (Diff(current_, tsFlush_) >= 0) tsFlush_ = current_ + interval_;
         Flush();
     }
 }
 
 uint32_t Kcp::Check(uint32_t current) const {
     if (!updated_) return current;
-    uint32_t tsFlush = ts_flush_;
+    uint32_t tsFlush = tsFlush_;
     if (Diff(current, tsFlush) >= 10000 || Diff(current, tsFlush) < -10000) tsFlush = current;
     if (Diff(current, tsFlush) >= 0) return current;
     int32_t tmFlush = Diff(tsFlush, current);
     int32_t tmPacket = 0x7fffffff;
-    for (const auto& seg : snd_buf_) {
+    for (const auto& seg : sndBuf_) {
         int32_t diff = Diff(seg.resendts, current);
         if (diff <= 0) return current;
         tmPacket = std::min(tmPacket, diff);
@@ -477,15 +477,15 @@ int Kcp::SetMtu(int mtu) {
 }
 
 int Kcp::WndSize(int sndwnd, int rcvwnd) {
-    if (sndwnd > 0) snd_wnd_ = static_cast<uint32_t>(sndwnd);
-    if (rcvwnd > 0) rcv_wnd_ = std::max(static_cast<uint32_t>(rcvwnd), IKCP_WND_RCV);
+    if (sndwnd > 0) sndWnd_ = static_cast<uint32_t>(sndwnd);
+    if (rcvwnd > 0) rcvWnd_ = std::max(static_cast<uint32_t>(rcvwnd), IKCP_WND_RCV);
     return 0;
 }
 
 int Kcp::NoDelay(int nodelay, int interval, int resend, int nc) {
     if (nodelay >= 0) {
         nodelay_ = static_cast<uint32_t>(nodelay);
-        rx_minrto_ = nodelay ? IKCP_RTO_NDL : IKCP_RTO_MIN;
+        rxMinRto_ = nodelay ? IKCP_RTO_NDL : IKCP_RTO_MIN;
     }
     if (interval >= 0) interval_ = static_cast<uint32_t>(std::clamp(interval, 10, 5000));
     if (resend >= 0) fastresend_ = resend;

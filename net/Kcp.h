@@ -56,8 +56,8 @@ public:
     int PeekSize() const;
     // Fragments of the next message (its first fragment tells how many follow), or 0 when none has
     // arrived. More than the receive window holds can never be taken: the window fills first.
-    uint32_t NextFragments() const { return rcv_queue_.empty() ? 0 : rcv_queue_.front().frg + 1; }
-    uint32_t rcvWnd() const { return rcv_wnd_; }
+    uint32_t NextFragments() const { return rcvQueue_.empty() ? 0 : rcvQueue_.front().frg + 1; }
+    uint32_t rcvWnd() const { return rcvWnd_; }
     // Feeds one received datagram; 0, or -1 (short or other conversation), -2 (bad length), -3 (bad command).
     int Input(const uint8_t* data, long size);
     // Advances the clock (milliseconds, wrapping) and flushes when an interval has passed.
@@ -71,7 +71,7 @@ public:
     int WndSize(int sndwnd, int rcvwnd);
     // nodelay 0/1/2, internal interval (10..5000 ms), fast resend count (0 off), no congestion window.
     int NoDelay(int nodelay, int interval, int resend, int nc);
-    void SetMinRto(uint32_t ms) { rx_minrto_ = ms; }
+    void SetMinRto(uint32_t ms) { rxMinRto_ = ms; }
     // Quick recovery (off by default; the wire format is the same, so any peer works with it):
     // acknowledgements go out as soon as a datagram has been taken in, every acknowledgement counts
     // a skip for the segments before it (only for those sent no later than the acknowledged one),
@@ -79,12 +79,12 @@ public:
     // segments are left in flight behind it to reach the fast resend count.
     void SetQuickRecovery(bool on) { quick_ = on; }
     // Segments sent but not acknowledged, plus those still queued.
-    int WaitSnd() const { return static_cast<int>(snd_buf_.size() + snd_queue_.size()); }
+    int WaitSnd() const { return static_cast<int>(sndBuf_.size() + sndQueue_.size()); }
 
     uint32_t conv() const { return conv_; }
     uint32_t mss() const { return mss_; }
     uint32_t state() const { return state_; }
-    uint32_t rto() const { return rx_rto_; }
+    uint32_t rto() const { return rxRto_; }
     // Retransmissions on time-out, fast (skipped often enough) and early (see SetQuickRecovery).
     uint32_t retransmissions() const { return xmit_; }
     uint32_t fastRetransmissions() const { return fast_; }
@@ -115,21 +115,21 @@ private:
     void MoveReadyToQueue();
 
     uint32_t conv_, mtu_, mss_, state_ = 0;
-    uint32_t snd_una_ = 0, snd_nxt_ = 0, rcv_nxt_ = 0;
-    uint32_t ts_recent_ = 0, ts_lastack_ = 0, ssthresh_ = IKCP_THRESH_INIT;
-    int32_t rx_rttval_ = 0, rx_srtt_ = 0;
-    uint32_t rx_rto_ = IKCP_RTO_DEF, rx_minrto_ = IKCP_RTO_MIN;
-    uint32_t snd_wnd_ = IKCP_WND_SND, rcv_wnd_ = IKCP_WND_RCV, rmt_wnd_ = IKCP_WND_RCV, cwnd_ = 0, probe_ = 0;
-    uint32_t current_ = 0, interval_ = IKCP_INTERVAL, ts_flush_ = IKCP_INTERVAL, xmit_ = 0;
+    uint32_t sndUna_ = 0, sndNxt_ = 0, rcvNxt_ = 0;
+    uint32_t tsRecent_ = 0, tsLastAck_ = 0, ssthresh_ = IKCP_THRESH_INIT;
+    int32_t rxRttVal_ = 0, rxSrtt_ = 0;
+    uint32_t rxRto_ = IKCP_RTO_DEF, rxMinRto_ = IKCP_RTO_MIN;
+    uint32_t sndWnd_ = IKCP_WND_SND, rcvWnd_ = IKCP_WND_RCV, rmtWnd_ = IKCP_WND_RCV, cwnd_ = 0, probe_ = 0;
+    uint32_t current_ = 0, interval_ = IKCP_INTERVAL, tsFlush_ = IKCP_INTERVAL, xmit_ = 0;
     uint32_t nodelay_ = 0, updated_ = 0;
-    uint32_t ts_probe_ = 0, probe_wait_ = 0;
-    uint32_t dead_link_ = IKCP_DEADLINK, incr_ = 0;
+    uint32_t tsProbe_ = 0, probeWait_ = 0;
+    uint32_t deadLink_ = IKCP_DEADLINK, incr_ = 0;
     int fastresend_ = 0;
     int fastlimit_ = IKCP_FASTACK_LIMIT;
     int nocwnd_ = 0;
     bool quick_ = false;
     uint32_t fast_ = 0, early_ = 0;
-    std::deque<Segment> snd_queue_, rcv_queue_, snd_buf_, rcv_buf_;
+    std::deque<Segment> sndQueue_, rcvQueue_, sndBuf_, rcvBuf_;
     std::vector<Ack> acklist_;
     std::vector<uint8_t> buffer_;
     void* user_;

@@ -40,7 +40,7 @@ KcpNetwork::KcpNetwork() {
 
 KcpNetwork::~KcpNetwork() {
     Close();
-    if (mConnectThread.joinable()) mConnectThread.join();
+    if (connectThread_.joinable()) connectThread_.join();
     StopAllThread();
     for (auto& m : msgList) StreamBufferPool::RecycleBuffer(m.bytes);
     StreamBufferPool::RecycleStream(receiveStreamBuffer);
@@ -99,20 +99,20 @@ void KcpNetwork::Connect() {
     if (fd < 0) {
         // Reported by every UpdateNetwork from now on.
         engine::Debug::Log(error);
-        mErrorCode = -4;
+        errorCode_ = -4;
     } else {
         uint64_t attempt;
         {
-            std::lock_guard<std::mutex> lock(mConnLock);
+            std::lock_guard<std::mutex> lock(connLock_);
             mClientSocket = fd;
-            attempt = ++mAttempt;
+            attempt = ++attempt_;
         }
         try {
-            mConnectThread = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
+            connectThread_ = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
                 ConnectWorker(attempt, fd, family, host, port);
             });
         } catch (const std::exception&) {
-            mErrorCode = -4;
+            errorCode_ = -4;
         }
     }
     mStatus = SOCKSTAT::CONNECTING;
@@ -121,27 +121,27 @@ void KcpNetwork::Connect() {
 
 void KcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) {
     std::string error;
-    auto result = sockets::Connect(fd, family, SOCK_DGRAM, host, port, [&] { return mAttempt.load() != attempt; }, error);
-    std::lock_guard<std::mutex> lock(mConnLock);
-    if (mAttempt.load() != attempt || result == sockets::ConnectResult::Cancelled) return;  // closed meanwhile
+    auto result = sockets::Connect(fd, family, SOCK_DGRAM, host, port, [&] { return attempt_.load() != attempt; }, error);
+    std::lock_guard<std::mutex> lock(connLock_);
+    if (attempt_.load() != attempt || result == sockets::ConnectResult::Cancelled) return;  // closed meanwhile
     if (result == sockets::ConnectResult::Failed) {
         engine::Debug::Log(error);
-        mErrorCode = -4;
+        errorCode_ = -4;
         return;
     }
-    mSocketReady = true;
+    socketReady_ = true;
     StartAllThread();
 }
 
 void KcpNetwork::StartAllThread() {
-    std::lock_guard<std::recursive_mutex> lock(mThreadLock);
+    std::lock_guard<std::recursive_mutex> lock(threadLock_);
     if (mReceiveThread.joinable()) return;
     mReceiveWork = true;
     mReceiveThread = std::thread([this] { ReceiveLoop(); });
 }
 
 void KcpNetwork::StopAllThread() {
-    std::lock_guard<std::recursive_mutex> lock(mThreadLock);
+    std::lock_guard<std::recursive_mutex> lock(threadLock_);
     if (mReceiveThread.joinable()) {
         mReceiveWork = false;
         mReceiveThread.join();
@@ -150,14 +150,14 @@ void KcpNetwork::StopAllThread() {
 
 void KcpNetwork::Close() {
     {
-        std::lock_guard<std::mutex> lock(mConnLock);
+        std::lock_guard<std::mutex> lock(connLock_);
         if (mClientSocket.load() < 0) return;
         mStatus = SOCKSTAT::CLOSED;
-        ++mAttempt;
+        ++attempt_;
     }
     int fd = mClientSocket.exchange(-1);
-    mSocketReady = false;
-    if (mConnectThread.joinable()) mConnectThread.join();
+    socketReady_ = false;
+    if (connectThread_.joinable()) connectThread_.join();
     StopAllThread();  // the receive thread ends before the engine goes
     ::close(fd);
     {
@@ -166,7 +166,7 @@ void KcpNetwork::Close() {
     }
     StreamBufferPool::RecycleStream(receiveStreamBuffer);
     receiveStreamBuffer.reset();
-    mErrorPending = false;
+    errorPending_ = false;
 }
 
 void KcpNetwork::OnConnected() {
@@ -207,12 +207,12 @@ void KcpNetwork::SentHeart() {
 
 void KcpNetwork::SendFromKCP(const uint8_t* data, int length) {
     int fd = mClientSocket.load();
-    if (fd < 0 || !mSocketReady.load()) return;
+    if (fd < 0 || !socketReady_.load()) return;
     ssize_t n;
     do {
         n = ::send(fd, data, static_cast<size_t>(length), MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) mErrorCode = -2;
+    if (n < 0) errorCode_ = -2;
 }
 
 void KcpNetwork::ReceiveLoop() {
@@ -240,12 +240,12 @@ void KcpNetwork::ReceiveLoop() {
         if (m_kcp) m_kcp->Input(data.data(), static_cast<long>(n));
     }
     StreamBufferPool::RecycleStream(buffer);
-    std::lock_guard<std::mutex> lock(mFailLock);
+    std::lock_guard<std::mutex> lock(failLock_);
     SOCKSTAT expected = SOCKSTAT::CONNECTED;
     mStatus.compare_exchange_strong(expected, SOCKSTAT::CLOSED);
     if (failCode != 0) {
-        mErrorCode = failCode;
-        mErrorPending = true;
+        errorCode_ = failCode;
+        errorPending_ = true;
     }
 }
 
@@ -253,14 +253,14 @@ void KcpNetwork::UpdateNetwork() {
     bool report;
     int code;
     {
-        std::lock_guard<std::mutex> lock(mFailLock);
-        code = mErrorCode.load();
+        std::lock_guard<std::mutex> lock(failLock_);
+        code = errorCode_.load();
         if (mStatus.load() == SOCKSTAT::CLOSED) {
             // A receive failure that closed a connected link is still reported, once.
-            report = mErrorPending.exchange(false);
+            report = errorPending_.exchange(false);
         } else {
             report = code < 0;
-            if (report) mErrorPending = false;
+            if (report) errorPending_ = false;
         }
     }
     if (report) {
@@ -275,7 +275,7 @@ void KcpNetwork::UpdateNetwork() {
     if (failure.empty() || mClientSocket.load() < 0) return;
     engine::Debug::Log(failure);
     Close();
-    mErrorCode = -4;
+    errorCode_ = -4;
     if (OnException) OnException(-4);
 }
 

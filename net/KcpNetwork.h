@@ -72,7 +72,7 @@ public:
     void OnConnected();
 
     SOCKSTAT status() const { return mStatus.load(); }
-    int errorCode() const { return mErrorCode.load(); }
+    int errorCode() const { return errorCode_.load(); }
     int ClientSocket() const { return mClientSocket.load(); }
     bool engineReleased() const;
 
@@ -102,25 +102,25 @@ private:
     std::atomic<int> mClientSocket{-1};
     // The socket's connect has completed: until then the engine's datagrams are dropped (the
     // engine sends them again) instead of failing on an unconnected socket.
-    std::atomic<bool> mSocketReady{false};
+    std::atomic<bool> socketReady_{false};
     std::unique_ptr<kcp::Kcp> m_kcp;
     int mMaxReceiveBuffer = 1048576;
     std::deque<KcpMessage> msgList;
     std::thread mReceiveThread;
     std::atomic<bool> mReceiveWork{false};
     std::shared_ptr<CustomDataStruct::StreamBuffer> receiveStreamBuffer;
-    std::atomic<int> mErrorCode{0};
+    std::atomic<int> errorCode_{0};
     // A receive failure not yet reported (the status may already be CLOSED). The receive thread
-    // changes status, code and this flag together under mFailLock, and UpdateNetwork reads them
+    // changes status, code and this flag together under failLock_, and UpdateNetwork reads them
     // together, so a failure that closes a connected link is reported exactly once.
-    std::atomic<bool> mErrorPending{false};
-    std::mutex mFailLock;
+    std::atomic<bool> errorPending_{false};
+    std::mutex failLock_;
     mutable std::mutex locker;
 
-    std::thread mConnectThread;
-    std::mutex mConnLock;
-    std::atomic<uint64_t> mAttempt{0};
-    std::recursive_mutex mThreadLock;
+    std::thread connectThread_;
+    std::mutex connLock_;
+    std::atomic<uint64_t> attempt_{0};
+    std::recursive_mutex threadLock_;
 };
 
 }  // namespace Networks

@@ -41,12 +41,12 @@ void MessageQueue::AddAll(std::vector<ByteArray>& msgs, size_t bytes) {
 
 void MessageQueue::Added(size_t length) {
     const size_t count = mMessageList.size();
-    const size_t bytes = mBytes.load(std::memory_order_relaxed) + length;
-    mCount.store(count, std::memory_order_relaxed);
-    mBytes.store(bytes, std::memory_order_relaxed);
-    if (count > mPeakCount.load(std::memory_order_relaxed)) mPeakCount.store(count, std::memory_order_relaxed);
-    if (bytes > mPeakBytes.load(std::memory_order_relaxed)) mPeakBytes.store(bytes, std::memory_order_relaxed);
-    mHasMessages.store(true, std::memory_order_release);
+    const size_t bytes = bytes_.load(std::memory_order_relaxed) + length;
+    count_.store(count, std::memory_order_relaxed);
+    bytes_.store(bytes, std::memory_order_relaxed);
+    if (count > peakCount_.load(std::memory_order_relaxed)) peakCount_.store(count, std::memory_order_relaxed);
+    if (bytes > peakBytes_.load(std::memory_order_relaxed)) peakBytes_.store(bytes, std::memory_order_relaxed);
+    hasMessages_.store(true, std::memory_order_release);
 }
 
 void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
@@ -56,10 +56,10 @@ void MessageQueue::MoveTo(std::vector<ByteArray>& list) {
         MoveAll(mMessageList, list);
         wake = Emptied();
     }
-    if (wake) mRoomCond.notify_all();
+    if (wake) roomCond_.notify_all();
 }
 
-bool MessageQueue::Empty() { return !mHasMessages.load(std::memory_order_acquire); }
+bool MessageQueue::Empty() { return !hasMessages_.load(std::memory_order_acquire); }
 
 void MessageQueue::Dispose() {
     bool wake;
@@ -69,30 +69,30 @@ void MessageQueue::Dispose() {
         mMessageList.clear();
         wake = Emptied();
     }
-    if (wake) mRoomCond.notify_all();
+    if (wake) roomCond_.notify_all();
 }
 
 bool MessageQueue::Emptied() {
-    mCount.store(0, std::memory_order_relaxed);
-    mBytes.store(0, std::memory_order_relaxed);
-    mHasMessages.store(false, std::memory_order_relaxed);
-    return mWaiting;
+    count_.store(0, std::memory_order_relaxed);
+    bytes_.store(0, std::memory_order_relaxed);
+    hasMessages_.store(false, std::memory_order_relaxed);
+    return waiting_;
 }
 
 void MessageQueue::SetLimits(size_t maxCount, size_t maxBytes) {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mMaxCount.store(maxCount, std::memory_order_relaxed);
-        mMaxBytes.store(maxBytes, std::memory_order_relaxed);
+        maxCount_.store(maxCount, std::memory_order_relaxed);
+        maxBytes_.store(maxBytes, std::memory_order_relaxed);
     }
-    mRoomCond.notify_all();
+    roomCond_.notify_all();
 }
 
 MessageQueue::Room MessageQueue::room() const {
-    const size_t count = mCount.load(std::memory_order_relaxed);
-    const size_t bytes = mBytes.load(std::memory_order_relaxed);
-    const size_t maxCount = mMaxCount.load(std::memory_order_relaxed);
-    const size_t maxBytes = mMaxBytes.load(std::memory_order_relaxed);
+    const size_t count = count_.load(std::memory_order_relaxed);
+    const size_t bytes = bytes_.load(std::memory_order_relaxed);
+    const size_t maxCount = maxCount_.load(std::memory_order_relaxed);
+    const size_t maxBytes = maxBytes_.load(std::memory_order_relaxed);
     return Room{count < maxCount ? maxCount - count : 0, bytes < maxBytes ? maxBytes - bytes : 0, count == 0};
 }
 
@@ -100,24 +100,24 @@ bool MessageQueue::HasRoomFor(size_t length) const { return room().Admits(length
 
 bool MessageQueue::WaitForRoom(size_t length, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mMutex);
-    mWaiting = true;
-    mRoomCond.wait_for(lock, timeout, [&] { return mWoken || HasRoomFor(length); });
-    mWaiting = false;
-    mWoken = false;
+    waiting_ = true;
+    roomCond_.wait_for(lock, timeout, [&] { return woken_ || HasRoomFor(length); });
+    waiting_ = false;
+    woken_ = false;
     return HasRoomFor(length);
 }
 
 void MessageQueue::Wake() {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mWoken = true;
+        woken_ = true;
     }
-    mRoomCond.notify_all();
+    roomCond_.notify_all();
 }
 
 void Semaphore::WaitResource(int count) {
     std::unique_lock<std::mutex> lock(mMutex);
-    mCond.wait(lock, [&] { return mResource >= count; });
+    cond_.wait(lock, [&] { return mResource >= count; });
     mResource -= count;
 }
 
@@ -126,7 +126,7 @@ void Semaphore::ProduceResrouce(int count) {
         std::lock_guard<std::mutex> lock(mMutex);
         mResource += count;
     }
-    mCond.notify_one();
+    cond_.notify_one();
 }
 
 }  // namespace Networks

@@ -45,7 +45,7 @@ public:
     };
 
     explicit MessageQueue(int capacity = 10, size_t maxCount = kUnbounded, size_t maxBytes = kUnbounded)
-        : mMaxCount(maxCount), mMaxBytes(maxBytes) {
+        : maxCount_(maxCount), maxBytes_(maxBytes) {
         mMessageList.reserve(static_cast<size_t>(capacity));
     }
     ~MessageQueue() override { Dispose(); }
@@ -60,8 +60,8 @@ public:
     void Dispose();
 
     void SetLimits(size_t maxCount, size_t maxBytes);
-    size_t maxCount() const { return mMaxCount.load(std::memory_order_relaxed); }
-    size_t maxBytes() const { return mMaxBytes.load(std::memory_order_relaxed); }
+    size_t maxCount() const { return maxCount_.load(std::memory_order_relaxed); }
+    size_t maxBytes() const { return maxBytes_.load(std::memory_order_relaxed); }
     // Room now. It only grows until the producer adds again (the consumer only takes away).
     Room room() const;
     // Waits at most timeout for room for an array of length bytes, or for Wake; true when there is.
@@ -69,10 +69,10 @@ public:
     // Ends every WaitForRoom under way (the producer is being stopped).
     void Wake();
     // Queued arrays and bytes now, and the most there have been at once (tests).
-    size_t count() const { return mCount.load(std::memory_order_relaxed); }
-    size_t bytes() const { return mBytes.load(std::memory_order_relaxed); }
-    size_t peakCount() const { return mPeakCount.load(std::memory_order_relaxed); }
-    size_t peakBytes() const { return mPeakBytes.load(std::memory_order_relaxed); }
+    size_t count() const { return count_.load(std::memory_order_relaxed); }
+    size_t bytes() const { return bytes_.load(std::memory_order_relaxed); }
+    size_t peakCount() const { return peakCount_.load(std::memory_order_relaxed); }
+    size_t peakBytes() const { return peakBytes_.load(std::memory_order_relaxed); }
 
 private:
     bool HasRoomFor(size_t length) const;
@@ -82,19 +82,19 @@ private:
     bool Emptied();
 
     std::mutex mMutex;
-    std::condition_variable mRoomCond;
+    std::condition_variable roomCond_;
     std::vector<ByteArray> mMessageList;
     // Whether mMessageList holds arrays, written under the lock: Empty reads it without the lock.
-    std::atomic<bool> mHasMessages{false};
+    std::atomic<bool> hasMessages_{false};
     // Written under the lock, read without it.
-    std::atomic<size_t> mMaxCount;
-    std::atomic<size_t> mMaxBytes;
-    std::atomic<size_t> mCount{0};
-    std::atomic<size_t> mBytes{0};
-    std::atomic<size_t> mPeakCount{0};
-    std::atomic<size_t> mPeakBytes{0};
-    bool mWaiting = false;  // a producer waits for room (under the lock)
-    bool mWoken = false;
+    std::atomic<size_t> maxCount_;
+    std::atomic<size_t> maxBytes_;
+    std::atomic<size_t> count_{0};
+    std::atomic<size_t> bytes_{0};
+    std::atomic<size_t> peakCount_{0};
+    std::atomic<size_t> peakBytes_{0};
+    bool waiting_ = false;  // a producer waits for room (under the lock)
+    bool woken_ = false;
 };
 
 class Semaphore {
@@ -106,7 +106,7 @@ public:
 
 private:
     std::mutex mMutex;
-    std::condition_variable mCond;
+    std::condition_variable cond_;
     int mResource = 0;
 };
 

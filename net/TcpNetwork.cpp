@@ -51,7 +51,7 @@ bool TcpNetwork::DoConnect(int& code, std::string& error) {
         attempt = ++mAttempt;
     }
     try {
-        mConnectThread = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
+        connectThread_ = std::thread([this, attempt, fd, family, host = mIp, port = mPort] {
             ConnectWorker(attempt, fd, family, host, port);
         });
     } catch (const std::exception& e) {
@@ -63,7 +63,7 @@ bool TcpNetwork::DoConnect(int& code, std::string& error) {
 }
 
 void TcpNetwork::JoinConnect() {
-    if (mConnectThread.joinable() && mConnectThread.get_id() != std::this_thread::get_id()) mConnectThread.join();
+    if (connectThread_.joinable() && connectThread_.get_id() != std::this_thread::get_id()) connectThread_.join();
 }
 
 void TcpNetwork::ConnectWorker(uint64_t attempt, int fd, AddressFamily family, std::string host, int port) noexcept {
@@ -110,8 +110,8 @@ void TcpNetwork::StartAllThread() {
 void TcpNetwork::StopAllThread() {
     std::lock_guard<std::recursive_mutex> lock(mThreadLock);
     NetworkBase::StopAllThread();
-    StreamBufferPool::RecycleBuffers(mCutBodies);  // cut, never queued: the link is gone
-    mCutBytes = 0;
+    StreamBufferPool::RecycleBuffers(cutBodies_);  // cut, never queued: the link is gone
+    cutBytes_ = 0;
     mSendMsgQueue.Dispose();
     if (mSendThread.joinable()) {
         mSendWork = false;
@@ -188,8 +188,8 @@ inline void CopyBody(uint8_t* dst, const uint8_t* src, size_t n) {
 
 bool TcpNetwork::QueueCutBodies() noexcept {
     try {
-        mReceiveMsgQueue.AddAll(mCutBodies, mCutBytes);
-        mCutBytes = 0;
+        mReceiveMsgQueue.AddAll(cutBodies_, cutBytes_);
+        cutBytes_ = 0;
         return true;
     } catch (...) {
         mReceiveStall = ReceiveStall::NoMemory;  // they stay cut, to be queued first next time
@@ -216,12 +216,12 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
         // Bodies are taken from the pool and queued a batch of frames at a time: one lock each per
         // batch, and the main thread can deliver (and give arrays back) while later frames are cut.
         for (bool more = true; more;) {
-            mCutLengths.clear();
-            mBodyLengths.clear();
+            cutLengths_.clear();
+            bodyLengths_.clear();
             int at = offset;
             more = false;
             while (held - at >= 2) {
-                if (mCutLengths.size() == kCutBatch) {
+                if (cutLengths_.size() == kCutBatch) {
                     more = true;
                     break;
                 }
@@ -234,70 +234,70 @@ void TcpNetwork::DoReceive(StreamBuffer& buffer, int& held) {
                 }
                 ++taken;
                 takenBytes += static_cast<size_t>(length);
-                mCutLengths.push_back(length);
-                if (length > 0) mBodyLengths.push_back(length);
+                cutLengths_.push_back(length);
+                if (length > 0) bodyLengths_.push_back(length);
                 at += length + 2;
             }
-            if (mCutLengths.empty()) break;
+            if (cutLengths_.empty()) break;
             // Queuing trades storage with the queue: this list may come back without room.
-            if (mCutBodies.capacity() < mCutBodies.size() + kCutBatch) mCutBodies.reserve(mCutBodies.size() + kCutBatch);
+            if (cutBodies_.capacity() < cutBodies_.size() + kCutBatch) cutBodies_.reserve(cutBodies_.size() + kCutBatch);
             std::exception_ptr failure;
-            if (mBodyLengths.size() == mCutLengths.size()) {
+            if (bodyLengths_.size() == cutLengths_.size()) {
                 // No empty frame (the usual case): the arrays go straight into their places.
-                const size_t first = mCutBodies.size();
+                const size_t first = cutBodies_.size();
                 try {
-                    mCutBodies.resize(first + mBodyLengths.size());
+                    cutBodies_.resize(first + bodyLengths_.size());
                     // This client's spares first: they are arrays the pool had no room for, and
                     // taking them leaves the pool's arrays (which the main thread zero-fills,
                     // touching every byte the receive thread then writes again) for when there are
                     // none. Then the pool's, then new ones.
-                    if (mSpareBodies.Fill(mBodyLengths, mCutBodies, first) > 0)
-                        StreamBufferPool::GetBuffers(mBodyLengths, mCutBodies, first);
+                    if (mSpareBodies.Fill(bodyLengths_, cutBodies_, first) > 0)
+                        StreamBufferPool::GetBuffers(bodyLengths_, cutBodies_, first);
                 } catch (...) {
                     failure = std::current_exception();  // the bodies made before it are still delivered
                     size_t made = first;
-                    while (made < mCutBodies.size() && mCutBodies[made]) ++made;
-                    mCutBodies.resize(made);
+                    while (made < cutBodies_.size() && cutBodies_[made]) ++made;
+                    cutBodies_.resize(made);
                 }
                 // The arrays come back from the main thread's side: ask for each one's header, then
                 // for its bytes, a few frames ahead of the copy.
-                const size_t end = mCutBodies.size();
+                const size_t end = cutBodies_.size();
                 constexpr size_t kAhead = 8;
-                for (size_t i = first; i < end && i < first + 2 * kAhead; ++i) __builtin_prefetch(mCutBodies[i].get());
-                for (size_t i = first; i < end && i < first + kAhead; ++i) __builtin_prefetch(mCutBodies[i]->data(), 1);
+                for (size_t i = first; i < end && i < first + 2 * kAhead; ++i) __builtin_prefetch(cutBodies_[i].get());
+                for (size_t i = first; i < end && i < first + kAhead; ++i) __builtin_prefetch(cutBodies_[i]->data(), 1);
                 for (size_t i = first; i < end; ++i) {
-                    if (i + 2 * kAhead < end) __builtin_prefetch(mCutBodies[i + 2 * kAhead].get());
-                    if (i + kAhead < end) __builtin_prefetch(mCutBodies[i + kAhead]->data(), 1);
-                    const int length = mBodyLengths[i - first];
-                    CopyBody(mCutBodies[i]->data(), data.data() + offset + 2, static_cast<size_t>(length));
-                    mCutBytes += static_cast<size_t>(length);
+                    if (i + 2 * kAhead < end) __builtin_prefetch(cutBodies_[i + 2 * kAhead].get());
+                    if (i + kAhead < end) __builtin_prefetch(cutBodies_[i + kAhead]->data(), 1);
+                    const int length = bodyLengths_[i - first];
+                    CopyBody(cutBodies_[i]->data(), data.data() + offset + 2, static_cast<size_t>(length));
+                    cutBytes_ += static_cast<size_t>(length);
                     offset += length + 2;
                 }
             } else {
-                mPooledBodies.clear();
+                pooledBodies_.clear();
                 try {
-                    mPooledBodies.resize(mBodyLengths.size());
-                    if (mSpareBodies.Fill(mBodyLengths, mPooledBodies, 0) > 0)
-                        StreamBufferPool::GetBuffers(mBodyLengths, mPooledBodies, 0);
+                    pooledBodies_.resize(bodyLengths_.size());
+                    if (mSpareBodies.Fill(bodyLengths_, pooledBodies_, 0) > 0)
+                        StreamBufferPool::GetBuffers(bodyLengths_, pooledBodies_, 0);
                 } catch (...) {
                     failure = std::current_exception();
                 }
                 size_t next = 0;
-                for (int length : mCutLengths) {
+                for (int length : cutLengths_) {
                     // An empty frame gives an empty body (the pool has no arrays of length 0).
                     ByteArray body;
                     if (length > 0) {
-                        if (next == mPooledBodies.size() || !mPooledBodies[next]) break;
-                        body = std::move(mPooledBodies[next++]);
+                        if (next == pooledBodies_.size() || !pooledBodies_[next]) break;
+                        body = std::move(pooledBodies_[next++]);
                         CopyBody(body->data(), data.data() + offset + 2, static_cast<size_t>(length));
                     } else {
                         body = MakeByteArray();
                     }
-                    mCutBodies.push_back(std::move(body));
-                    mCutBytes += static_cast<size_t>(length);
+                    cutBodies_.push_back(std::move(body));
+                    cutBytes_ += static_cast<size_t>(length);
                     offset += length + 2;
                 }
-                mPooledBodies.clear();
+                pooledBodies_.clear();
             }
             if (!QueueCutBodies()) break;
             if (failure) std::rethrow_exception(failure);

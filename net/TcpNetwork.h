@@ -33,17 +33,17 @@ private:
     void LogReceiveError(const std::exception& e) noexcept;
     void SendLoop();
 
-    std::thread mConnectThread;
+    std::thread connectThread_;
     std::thread mSendThread;
     std::atomic<bool> mSendWork{false};
     Semaphore mSendSemaphore;
     MessageQueue mSendMsgQueue{10};
     static constexpr size_t kCutBatch = 512;  // frames cut and queued together
-    std::vector<ByteArray> mCutBodies;  // bodies of one batch of the reader, queued together
-    size_t mCutBytes = 0;               // their lengths in all
-    std::vector<int> mCutLengths;       // body lengths of the whole frames of one pass
-    std::vector<int> mBodyLengths;      // the same without the empty bodies
-    std::vector<ByteArray> mPooledBodies;
+    std::vector<ByteArray> cutBodies_;  // bodies of one batch of the reader, queued together
+    size_t cutBytes_ = 0;               // their lengths in all
+    std::vector<int> cutLengths_;       // body lengths of the whole frames of one pass
+    std::vector<int> bodyLengths_;      // the same without the empty bodies
+    std::vector<ByteArray> pooledBodies_;
 };
 
 }  // namespace Networks

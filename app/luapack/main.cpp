@@ -98,31 +98,31 @@ int AppendDump(lua_State*, const void* p, size_t n, void* out) {
 // Compiles a source text (never byte code) to byte code with its debug information.
 class Compiler {
 public:
-    Compiler() : L_(luaL_newstate()) {}
+    Compiler() : state_(luaL_newstate()) {}
     ~Compiler() {
-        if (L_) lua_close(L_);
+        if (state_) lua_close(state_);
     }
     Compiler(const Compiler&) = delete;
     Compiler& operator=(const Compiler&) = delete;
 
     bool Compile(const std::string& source, const std::string& chunkName, std::string& out, std::string& why) {
-        if (!L_) {
+        if (!state_) {
             why = "cannot make a Lua state";
             return false;
         }
         out.clear();
-        bool ok = luaL_loadbufferx(L_, source.data(), source.size(), ("@" + chunkName).c_str(), "t") == LUA_OK;
-        if (!ok) why = lua_tostring(L_, -1);
-        else if (lua_dump(L_, &AppendDump, &out, 0) != 0) {
+        bool ok = luaL_loadbufferx(state_, source.data(), source.size(), ("@" + chunkName).c_str(), "t") == LUA_OK;
+        if (!ok) why = lua_tostring(state_, -1);
+        else if (lua_dump(state_, &AppendDump, &out, 0) != 0) {
             ok = false;
             why = "cannot write its byte code";
         }
-        lua_settop(L_, 0);
+        lua_settop(state_, 0);
         return ok;
     }
 
 private:
-    lua_State* L_;
+    lua_State* state_;
 };
 
 // The useLuaByteCode of a launch configuration asset file.

@@ -112,7 +112,8 @@ struct World {
 
 };
 
-World& W();
+// The engine's one world, made on first use.
+World& TheWorld();
 SceneData* FindScene(int handle);
 int EnsureDdolScene();
 
@@ -150,7 +151,7 @@ std::vector<T*> LiveBehaviours();
 // fn returns true to take the entry off the list.
 template <class Fn>
 void ForEachBehaviour(BehaviourList& list, Fn&& fn) {
-    const uint64_t before = W().nextBehaviourSeq;
+    const uint64_t before = TheWorld().nextBehaviourSeq;
     size_t i = 0;
     struct Pass {
         BehaviourList& l;

@@ -63,12 +63,12 @@ public:
     }
     void PutManifest(const std::string& text) { Put("manifest.bytes", text); }
     void Put(const std::string& path, const std::string& body) {
-        std::lock_guard<std::mutex> lock(mu);
-        files[path] = body;
+        std::lock_guard<std::mutex> lock(mu_);
+        files_[path] = body;
     }
     int Hits(const std::string& path) {
-        std::lock_guard<std::mutex> lock(mu);
-        return hits[path];
+        std::lock_guard<std::mutex> lock(mu_);
+        return hits_[path];
     }
     std::string base() const { return srv.url("/"); }
 
@@ -88,12 +88,12 @@ private:
         bool found = false;
         int hit = 0;
         {
-            std::lock_guard<std::mutex> lock(mu);
-            hit = ++hits[path];
+            std::lock_guard<std::mutex> lock(mu_);
+            hit = ++hits_[path];
             auto b = behaviour.find(path);
             if (b != behaviour.end()) how = b->second;
-            auto f = files.find(path);
-            if (f != files.end()) {
+            auto f = files_.find(path);
+            if (f != files_.end()) {
                 found = true;
                 body = f->second;
             }
@@ -126,9 +126,9 @@ private:
         }
         --inFlight;
     }
-    std::mutex mu;
-    std::map<std::string, std::string> files;
-    std::map<std::string, int> hits;
+    std::mutex mu_;
+    std::map<std::string, std::string> files_;
+    std::map<std::string, int> hits_;
 };
 
 class UpdaterTest : public ::testing::Test {
