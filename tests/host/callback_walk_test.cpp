@@ -883,7 +883,9 @@ TEST_P(CallbackWalk, TheHostCarriesOn) {
     }
     EXPECT_GE(logs.count("walk: callback reached"), 1) << "the callback was not reached";
     // Alone, the replacement itself must work, or the row would walk nothing new.
-    if (std::string(mode) == "lists") EXPECT_EQ(logs.count("walk: replace failed"), 0);
+    if (std::string(mode) == "lists") {
+        EXPECT_EQ(logs.count("walk: replace failed"), 0);
+    }
     // Whatever is left keeps working for a few frames.
     w.Frames(3);
 }

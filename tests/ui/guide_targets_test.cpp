@@ -130,8 +130,9 @@ TEST_F(GuideTargetsTest, EventsAreNeverPassedBackToTheBlocker) {
         SCOPED_TRACE(row.code);
         LoadStep(row.canvas);
         Run(row.code);
-        if (row.events == swallowed)  // the row did set the blocker's target to itself or above
+        if (row.events == swallowed) {  // the row did set the blocker's target to itself or above
             ASSERT_NE(GameObject::Find("Blocker")->GetComponent<Guidence::EventPermeate>()->target(), GameObject::Find("Target"));
+        }
         Click(300, 500);
         EXPECT_EQ(Take(), row.events);
         Object::DestroyImmediate(GameObject::Find(row.canvas));

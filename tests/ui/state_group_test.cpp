@@ -206,7 +206,9 @@ TEST_F(GuideStepTest, ScriptsRunByAnActivationMayDestroyOrReplaceWhatThePassWalk
             if (b) {
                 if (guide) {
                     EXPECT_EQ(mask()->HasProperty("_Center"), row.bChanged);
-                    if (row.bChanged) EXPECT_FLOAT_EQ(mask()->GetFloat("_Radius"), 30);
+                    if (row.bChanged) {
+                        EXPECT_FLOAT_EQ(mask()->GetFloat("_Radius"), 30);
+                    }
                 } else {
                     EXPECT_EQ(b->transform()->localPosition(), row.bChanged ? Vector3(7, 8, 0) : Vector3(50, 0, 0));
                 }
