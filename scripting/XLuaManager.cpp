@@ -181,52 +181,24 @@ std::optional<std::string> XLuaManager::CustomLoader(std::string& filepath) {
 std::optional<std::string> XLuaManager::OtherLuaScriptsLoader(std::string& filepath) { return ReadDevFile(otherProfilesFolder, filepath); }
 std::optional<std::string> XLuaManager::FrameworkLoader(std::string& filepath) { return ReadDevFile(gameLuaScriptsFolder, filepath); }
 
-bool XLuaManager::Queued(std::function<void()> op) {
-    if (waiting_.empty()) return false;
-    waiting_.push_back(std::move(op));
-    return true;
+void XLuaManager::RunOrQueue(std::function<void()> op, const char* waitsWhileLuaRuns) {
+    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
+    if (!waiting_.empty() || (waitsWhileLuaRuns && Busy(waitsWhileLuaRuns))) {
+        waiting_.push_back(std::move(op));
+        return;
+    }
+    op();
 }
 
-void XLuaManager::SafeDoString(const std::string& scriptContent) {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this, scriptContent] { RunText(scriptContent); })) RunText(scriptContent);
-}
-void XLuaManager::OnInit() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this] { RunInit(); })) RunInit();
-}
-void XLuaManager::StartGame() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this] { RunStartGame(); })) RunStartGame();
-}
-void XLuaManager::ReloadScript(const std::string& scriptName) {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this, scriptName] { RunReloadScript(scriptName); })) RunReloadScript(scriptName);
-}
-void XLuaManager::StartHotfix(bool restart) {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this, restart] { RunStartHotfix(restart); })) RunStartHotfix(restart);
-}
-void XLuaManager::StopHotfix() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this] { RunStopHotfix(); })) RunStopHotfix();
-}
-void XLuaManager::FullGc() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (!Queued([this] { RunFullGc(); })) RunFullGc();
-}
-void XLuaManager::Restart() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (Queued([this] { RunRestart(); })) return;
-    if (Busy("Restart")) waiting_.push_back([this] { RunRestart(); });
-    else RunRestart();
-}
-void XLuaManager::Dispose() {
-    engine::CallOutScope scope;  // a text may destroy this host: its memory stays until the call is over
-    if (Queued([this] { RunDispose(); })) return;
-    if (Busy("Dispose")) waiting_.push_back([this] { RunDispose(); });
-    else RunDispose();
-}
+void XLuaManager::SafeDoString(const std::string& scriptContent) { RunOrQueue([this, scriptContent] { RunText(scriptContent); }); }
+void XLuaManager::OnInit() { RunOrQueue([this] { RunInit(); }); }
+void XLuaManager::StartGame() { RunOrQueue([this] { RunStartGame(); }); }
+void XLuaManager::ReloadScript(const std::string& scriptName) { RunOrQueue([this, scriptName] { RunReloadScript(scriptName); }); }
+void XLuaManager::StartHotfix(bool restart) { RunOrQueue([this, restart] { RunStartHotfix(restart); }); }
+void XLuaManager::StopHotfix() { RunOrQueue([this] { RunStopHotfix(); }); }
+void XLuaManager::FullGc() { RunOrQueue([this] { RunFullGc(); }); }
+void XLuaManager::Restart() { RunOrQueue([this] { RunRestart(); }, "Restart"); }
+void XLuaManager::Dispose() { RunOrQueue([this] { RunDispose(); }, "Dispose"); }
 
 void XLuaManager::RunText(const std::string& scriptContent) {
     if (!luaEnv || !luaEnv->alive()) return;

@@ -90,8 +90,10 @@ private:
     void RunRestart();
     void RunDispose();
     void RunFullGc();
-    // Appends op to the waiting operations when any waits; false when none does (run it now).
-    bool Queued(std::function<void()> op);
+    // Runs op now, under a call-out scope, or appends it to the operations waiting behind a restart
+    // or dispose; with waitsWhileLuaRuns (Restart, Dispose) op also waits for the next frame when
+    // asked for while Lua code runs.
+    void RunOrQueue(std::function<void()> op, const char* waitsWhileLuaRuns = nullptr);
     void RunWaiting();
 
     std::unique_ptr<lua::Env> luaEnv;

@@ -18,6 +18,7 @@
 
 #include "engine/JsonData.h"
 #include "engine/Serialization.h"
+#include "tests/host/GeneratedPage.h"
 
 namespace {
 
@@ -279,26 +280,7 @@ std::string Generate() {
     return out.str();
 }
 
-TEST(SceneFormat, CommittedPageIsCurrent) {
-    const std::string path = std::string(GLYPH_SOURCE_DIR) + "/" + kPage;
-    const std::string page = Generate();
-    if (const char* w = std::getenv("GLYPH_WRITE_DOCS"); w && *w == '1') {
-        std::ofstream(path, std::ios::binary) << page;
-        GTEST_SKIP() << "wrote " << path;
-    }
-    std::string committed = ReadFile(path);
-    if (committed == page) return;
-    std::istringstream a(committed), b(page);
-    std::string la, lb;
-    int line = 0;
-    while (true) {
-        ++line;
-        bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
-        if ((!ha && !hb) || !ha || !hb || la != lb) break;
-    }
-    FAIL() << kPage << " is out of date (first difference at line " << line << ": committed \"" << la << "\", generated \"" << lb
-           << "\"). Regenerate it: " << kRegenerate;
-}
+TEST(SceneFormat, CommittedPageIsCurrent) { glyph_test::ExpectCommittedPage(kPage, Generate(), kRegenerate); }
 
 // Every component type the page lists is one the loader knows.
 TEST(SceneFormat, ListedTypesAreRegistered) {

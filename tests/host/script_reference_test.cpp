@@ -13,6 +13,7 @@
 
 #include "binding/LuaEnv.h"  // the class descriptions the registry holds
 #include "binding/LuaRegistry.h"
+#include "tests/host/GeneratedPage.h"
 
 namespace {
 
@@ -108,28 +109,6 @@ std::string Generate() {
     return out.str();
 }
 
-TEST(ScriptReference, CommittedPageIsCurrent) {
-    const std::string path = std::string(GLYPH_SOURCE_DIR) + "/" + kPage;
-    const std::string page = Generate();
-    if (const char* w = std::getenv("GLYPH_WRITE_DOCS"); w && *w == '1') {
-        std::ofstream(path, std::ios::binary) << page;
-        GTEST_SKIP() << "wrote " << path;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string committed((std::istreambuf_iterator<char>(in)), {});
-    if (committed == page) return;
-    // The first line that differs, to say what changed.
-    std::istringstream a(committed), b(page);
-    std::string la, lb;
-    int line = 0;
-    while (true) {
-        ++line;
-        bool ha = static_cast<bool>(std::getline(a, la)), hb = static_cast<bool>(std::getline(b, lb));
-        if (!ha && !hb) break;
-        if (!ha || !hb || la != lb) break;
-    }
-    FAIL() << kPage << " is out of date (first difference at line " << line << ": committed \"" << la << "\", generated \"" << lb
-           << "\"). Regenerate it: " << kRegenerate;
-}
+TEST(ScriptReference, CommittedPageIsCurrent) { glyph_test::ExpectCommittedPage(kPage, Generate(), kRegenerate); }
 
 }  // namespace

@@ -263,17 +263,16 @@ TEST(KcpNetwork, ReceiveFailuresAreReported) {
     }
 }
 
-// A socket that has lost its peer (connected to AF_UNSPEC) refuses every send at once, so the
-// failure does not depend on when a refusal from the network arrives.
+// A socket whose peer was dissolved (connected to a zeroed address, family 0) refuses every send
+// at once, so the failure does not depend on when a refusal from the network arrives.
 TEST(KcpNetwork, FailedDatagramSendIsReportedOnEveryUpdateUntilClose) {
     KcpTestServer srv;
     Client c;
     c.ConnectTo(srv.port());
     c.kcp.SentHeart();
     ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.connects.empty(); }));
-    sockaddr unspec{};
-    unspec.sa_family = AF_UNSPEC;
-    ASSERT_EQ(::connect(c.kcp.ClientSocket(), &unspec, sizeof unspec), 0);
+    sockaddr noPeer{};  // family 0: connect dissolves the socket's peer
+    ASSERT_EQ(::connect(c.kcp.ClientSocket(), &noPeer, sizeof noPeer), 0);
     c.kcp.SentHeart();
     ASSERT_TRUE(PumpUntil([&] { c.Pump(); }, [&] { return !c.exceptions.empty(); }));
     for (int i = 0; i < 4; ++i) c.Pump();
